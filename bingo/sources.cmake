@@ -1,0 +1,2 @@
+target_sources(dabbly_game PRIVATE
+)

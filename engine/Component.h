@@ -1,0 +1,56 @@
+#pragma once
+#include <list>
+#include <memory>
+#include <string_view>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace eng {
+class Node;
+class Runtime;
+
+// Behaviour attached to a node. Lifecycle: Awake at creation (parents before children when a template is
+// copied), Start one frame later before the first Update, Update once per frame while active and enabled,
+// OnDestroy at the end of the frame it was destroyed in (children before parents).
+class Component : public Object {
+public:
+    ~Component() override;
+    Node* node() const { return node_; }
+    Runtime& runtime() const { return *runtime_; }
+    bool enabled = true;
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+
+    // Runs the routine's first step at once; the routine ends with this component.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    std::size_t RoutineCount() const { return routines_.size(); }
+
+    // Child lookup relative to this component's node ("Content/Yes").
+    Node* Find(std::string_view path) const;
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class Node;
+    friend class Runtime;
+    friend struct Wait;
+    friend void Destroy(Component*);
+    friend struct NextFrame;
+    static void ResumeRoutine(const std::shared_ptr<RoutineState>& st);
+    Node* node_ = nullptr;
+    Runtime* runtime_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+    std::uint64_t createdFrame_ = 0;
+    std::list<std::shared_ptr<RoutineState>> routines_;
+};
+}  // namespace eng

@@ -1,0 +1,120 @@
+#include "engine/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+std::string ExeDir() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        char* base = SDL_GetBasePath();
+        std::string s = base ? base : ".";
+        SDL_free(base);
+        return s;
+    }
+    return p.parent_path().string();
+}
+}  // namespace
+
+SpritePtr Sprite::FromSurface(SDL_Surface* owned, std::string name) {
+    if (!owned) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->surface = std::shared_ptr<SDL_Surface>(owned, SDL_FreeSurface);
+    s->width = owned->w;
+    s->height = owned->h;
+    s->name = std::move(name);
+    return s;
+}
+
+std::string Resources::DefaultRoot() {
+    if (const char* env = std::getenv("DABBLY_ASSETS")) return env;
+    std::string exe = ExeDir();
+    for (const char* rel : {"/assets", "/../assets", "/../../assets", "/../share/dabbly/assets"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(exe + rel + "/manifest.json", ec)) return fs::weakly_canonical(exe + rel).string();
+    }
+#ifdef DABBLY_SOURCE_ASSETS
+    return DABBLY_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+Resources::Resources(std::string root, bool index) : root_(root.empty() ? DefaultRoot() : std::move(root)) {
+    if (index) Index();
+}
+
+void Resources::Index() {
+    std::error_code ec;
+    if (!fs::is_directory(root_, ec)) {
+        Log("resources: no assets folder at " + root_);
+        return;
+    }
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        auto rel = fs::relative(it->path(), root_, ec).generic_string();
+        index_[Lower(rel)] = it->path().string();
+    }
+}
+
+std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& exts) const {
+    std::string key = Lower(path);
+    while (!key.empty() && key.front() == '/') key.erase(0, 1);
+    if (auto it = index_.find(key); it != index_.end()) return it->second;
+    for (auto& e : exts)
+        if (auto it = index_.find(key + e); it != index_.end()) return it->second;
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+    auto file = FindFile(path, {".json", ".txt", ".bytes"});
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::shared_ptr<const Json> Resources::LoadTemplate(const std::string& path) {
+    // Read from disk every time: only the screen manager decides what to hold on to.
+    auto text = LoadText(path);
+    if (!text) return nullptr;
+    ++templateLoads_;
+    auto j = ParseJson(*text);
+    if (!j || !j->is_object()) {
+        Log("resources: template " + path + " is malformed; treating it as missing");
+        return nullptr;
+    }
+    return std::make_shared<const Json>(std::move(*j));
+}
+
+SpritePtr Resources::LoadSprite(const std::string& path) {
+    std::string key = Lower(path);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    SpritePtr sprite;
+    if (auto file = FindFile(key, {".png", ".jpg"})) {
+        sprite = Sprite::FromSurface(IMG_Load(file->c_str()), path);
+        if (!sprite) Log("resources: picture " + path + " could not be read: " + IMG_GetError());
+    }
+    sprites_[key] = sprite;
+    return sprite;
+}
+}  // namespace eng

@@ -1,0 +1,227 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+thread_local Runtime* t_current = nullptr;
+}
+
+Runtime::Runtime(Options options) : options_(std::move(options)) {
+    random.Seed(options_.seed);
+    Scope scope(*this);
+    prefs_ = std::make_unique<Prefs>(options_.prefsPath);
+    resources_ = std::make_unique<Resources>(options_.assetsRoot, options_.loadResources);
+    if (options_.manualWallClock)
+        wallClock_ = std::make_unique<ManualWallClock>();
+    else
+        wallClock_ = std::make_unique<WallClock>();
+    if (!t_current) t_current = this;
+}
+
+Runtime::~Runtime() {
+    Scope scope(*this);
+    shuttingDown_ = true;
+    while (!roots_.empty()) Destroy(roots_.back().get());
+    FreePending();
+    buried_.clear();
+    nextFrame_.clear();
+    while (!wakes_.empty()) wakes_.pop();
+    statics_.clear();
+    services_.clear();
+    if (t_current == this) t_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!t_current) std::terminate();  // a game call with no runtime is a programming error
+    return *t_current;
+}
+Runtime* Runtime::CurrentOrNull() { return t_current; }
+
+Runtime::Scope::Scope(Runtime& rt) : previous_(t_current) { t_current = &rt; }
+Runtime::Scope::~Scope() { t_current = previous_; }
+
+Node* Runtime::CreateRoot(const std::string& name) {
+    auto n = std::make_shared<Node>(name, this);
+    roots_.push_back(n);
+    return n.get();
+}
+
+void Runtime::MarkPersistent(Node* root) {
+    if (root && !IsPersistent(root)) persistent_.push_back(root);
+}
+bool Runtime::IsPersistent(const Node* root) const {
+    return std::find(persistent_.begin(), persistent_.end(), root) != persistent_.end();
+}
+
+Node* Runtime::FindRoot(const std::string& name) const {
+    for (auto& r : roots_)
+        if (r->name == name && !r->IsDestroyed()) return r.get();
+    return nullptr;
+}
+
+void Runtime::RemoveRoot(Node* n) {
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [n](auto& r) { return r.get() == n; }), roots_.end());
+    persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), n), persistent_.end());
+}
+
+void Runtime::LoadScene() {
+    std::vector<Node*> doomed;
+    for (auto& r : roots_)
+        if (!IsPersistent(r.get())) doomed.push_back(r.get());
+    for (Node* n : doomed) Destroy(n);
+}
+
+void Runtime::AddFrameHook(std::function<void(Runtime&)> hook, bool beforeUpdate) {
+    (beforeUpdate ? earlyHooks_ : lateHooks_).push_back(std::move(hook));
+}
+
+void Runtime::OnComponentAdded(Component* c) {
+    if (awakeSuspended_ > 0 || !c->node()->activeInHierarchy()) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled && !c->destroyed_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void Runtime::ResumeAwake(Node* built) {
+    if (awakeSuspended_ > 0) --awakeSuspended_;
+    if (awakeSuspended_ == 0 && built && built->activeInHierarchy()) Awaken(built);
+}
+
+void Runtime::Awaken(Node* n) {
+    if (n->destroyed_ || !n->active_) return;
+    // Snapshot: Awake may add components or children.
+    std::vector<std::shared_ptr<Component>> comps = n->components_;
+    for (auto& c : comps) {
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled && !c->destroyed_ && !c->enabledCalled_ && n->activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    std::vector<std::shared_ptr<Node>> kids = n->children_;
+    for (auto& k : kids) Awaken(k.get());
+}
+
+void Runtime::ScheduleWake(std::shared_ptr<RoutineState> st, double wakeTime) {
+    wakes_.push(WakeItem{wakeTime, wakeSeq_++, clock.frameCount, st});
+}
+void Runtime::ScheduleNextFrame(std::shared_ptr<RoutineState> st) {
+    nextFrame_.push_back(WakeItem{0, wakeSeq_++, clock.frameCount, st});
+}
+
+void Runtime::QueueFree(std::shared_ptr<Node> n) { pendingFree_.push_back(std::move(n)); }
+void Runtime::QueueFreeComponent(std::shared_ptr<Component> c) {
+    if (c) pendingFreeComponents_.push_back(std::move(c));
+}
+
+void Runtime::CallOnDestroy(Node* n) {
+    auto kids = n->children();
+    for (auto& k : kids) CallOnDestroy(k.get());
+    auto comps = n->components();
+    for (auto& c : comps) {
+        if (c->awoken_) {
+            try {
+                c->OnDestroy();
+            } catch (const std::exception& e) {
+                Log(std::string("OnDestroy failed: ") + e.what());
+            }
+        }
+        c->StopAllRoutines();
+    }
+}
+
+void Runtime::FreePending() {
+    // OnDestroy may destroy more; loop until quiet (bounded by the number of live nodes).
+    for (int guard = 0; guard < 1000 && (!pendingFree_.empty() || !pendingFreeComponents_.empty()); ++guard) {
+        auto comps = std::move(pendingFreeComponents_);
+        pendingFreeComponents_.clear();
+        for (auto& c : comps) {
+            if (c->awoken_) c->OnDestroy();
+            c->StopAllRoutines();
+            if (Node* owner = c->node()) {
+                auto& list = owner->components_;
+                list.erase(std::remove(list.begin(), list.end(), c), list.end());
+            }
+        }
+        auto nodes = std::move(pendingFree_);
+        pendingFree_.clear();
+        for (auto& n : nodes) CallOnDestroy(n.get());
+    }
+    buried_.clear();
+}
+
+void Runtime::UpdateComponents() {
+    snapshot_.clear();
+    // Tree order, active nodes only.
+    std::vector<Node*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->active_ || n->destroyed_) continue;
+        for (auto& c : n->components_) snapshot_.push_back(c.get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    auto snap = std::move(snapshot_);
+    for (Component* c : snap) {
+        if (c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        try {
+            if (!c->started_) {
+                if (c->createdFrame_ >= clock.frameCount) continue;
+                c->started_ = true;
+                c->Start();
+                if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            }
+            c->Update();
+        } catch (const std::exception& e) {
+            Log(std::string("component failed: ") + e.what());
+        }
+    }
+    snapshot_ = std::move(snap);
+}
+
+void Runtime::RunRoutines() {
+    const std::uint64_t frame = clock.frameCount;
+    std::vector<WakeItem> due;
+    {
+        std::vector<WakeItem> keep;
+        for (auto& w : nextFrame_) (w.frame < frame ? due : keep).push_back(std::move(w));
+        nextFrame_ = std::move(keep);
+    }
+    std::vector<WakeItem> later;
+    while (!wakes_.empty() && wakes_.top().time <= clock.time) {
+        WakeItem w = wakes_.top();
+        wakes_.pop();
+        (w.frame < frame ? due : later).push_back(std::move(w));
+    }
+    for (auto& w : later) wakes_.push(std::move(w));
+    std::sort(due.begin(), due.end(), [](const WakeItem& a, const WakeItem& b) { return a.seq < b.seq; });
+    for (auto& w : due)
+        if (auto st = w.st.lock()) Component::ResumeRoutine(st);
+}
+
+void Runtime::Tick(double dt) {
+    Scope scope(*this);
+    dt = std::clamp(dt, 0.0, 0.1);
+    clock.frameCount++;
+    clock.deltaTime = dt;
+    clock.time += dt;
+    input.BeginFrame();
+    for (auto& h : earlyHooks_) h(*this);
+    UpdateComponents();
+    RunRoutines();
+    for (auto& h : lateHooks_) h(*this);
+    FreePending();
+}
+}  // namespace eng

@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+
+namespace eng {
+
+// Everything the game shares: the scene, the stores, the clocks, chance, resources, input and a slot per
+// class for its class-wide values. One runtime per thread at a time (Current() is thread-local), so tests
+// start clean and simulator workers run side by side without locks.
+class Runtime {
+public:
+    struct Options {
+        std::string prefsPath = ":memory:";
+        std::string assetsRoot;  // empty: Resources::DefaultRoot()
+        std::uint64_t seed = 1;
+        bool headless = true;
+        bool manualWallClock = false;
+        bool loadResources = true;  // false: an empty resource index (the simulator's workers)
+    };
+    explicit Runtime(Options options);
+    Runtime() : Runtime(Options{}) {}
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+    // Makes a runtime current on this thread for the scope's lifetime.
+    class Scope {
+    public:
+        explicit Scope(Runtime& rt);
+        ~Scope();
+
+    private:
+        Runtime* previous_;
+    };
+
+    const Options& options() const { return options_; }
+    GameClock clock;
+    Random random;
+    Input input;
+    Prefs& prefs() { return *prefs_; }
+    Resources& resources() { return *resources_; }
+    WallClock& wallClock() { return *wallClock_; }
+    ManualWallClock* manualWallClock() { return dynamic_cast<ManualWallClock*>(wallClock_.get()); }
+    void SetWallClock(std::unique_ptr<WallClock> c) { wallClock_ = std::move(c); }
+    std::int64_t NowTicks() const { return wallClock_->NowTicks(); }
+    double time() const { return clock.time; }
+
+    // Class-wide values of T, made on first use and kept for the runtime's life.
+    template <class T>
+    T& Statics() {
+        auto& slot = statics_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    // Optional services the app installs (audio backend, native bridge, ...), by interface type.
+    template <class T>
+    T* Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void SetService(std::shared_ptr<T> s) {
+        services_[std::type_index(typeid(T))] = std::move(s);
+    }
+
+    // Scene roots. Persistent roots survive LoadScene.
+    Node* CreateRoot(const std::string& name);
+    void MarkPersistent(Node* root);
+    bool IsPersistent(const Node* root) const;
+    const std::vector<std::shared_ptr<Node>>& roots() const { return roots_; }
+    Node* FindRoot(const std::string& name) const;
+    // Destroys every non-persistent root (a scene change).
+    void LoadScene();
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& r : roots_)
+            if (auto* t = r->GetComponentInChildren<T>(false)) return t;
+        return nullptr;
+    }
+
+    // One frame: input, starts, updates, due routines, late hooks, then freeing of destroyed nodes.
+    void Tick(double deltaSeconds);
+    // Hooks run after the per-frame calls and routines of each frame (tweens, UI events, ...).
+    void AddFrameHook(std::function<void(Runtime&)> hook, bool beforeUpdate = false);
+
+    // Log lines written while this runtime was current.
+    std::vector<std::string> logLines;
+    bool echoLog = true;
+
+    // Awake of newly added components is held while a template is being built, then run parent-first.
+    void SuspendAwake() { ++awakeSuspended_; }
+    void ResumeAwake(Node* built);
+
+    // Internal: routine waits and component bookkeeping.
+    void ScheduleWake(std::shared_ptr<RoutineState> st, double wakeTime);
+    void ScheduleNextFrame(std::shared_ptr<RoutineState> st);
+    void OnComponentAdded(Component* c);
+    void QueueFree(std::shared_ptr<Node> n);
+    void QueueFreeComponent(std::shared_ptr<Component> c);
+    void Awaken(Node* n);
+    void FreePending();
+    // Keeps a stopped routine's frame until the end of the frame.
+    void Bury(std::shared_ptr<RoutineState> st) { buried_.push_back(std::move(st)); }
+    std::size_t pendingWakes() const { return wakes_.size() + nextFrame_.size(); }
+
+private:
+    struct WakeItem {
+        double time;
+        std::uint64_t seq;
+        std::uint64_t frame;
+        std::weak_ptr<RoutineState> st;
+        bool operator>(const WakeItem& o) const { return time != o.time ? time > o.time : seq > o.seq; }
+    };
+    void RunRoutines();
+    void UpdateComponents();
+    void RemoveRoot(Node* n);
+    static void CallOnDestroy(Node* n);
+    friend class Node;
+    friend void Destroy(Node*);
+
+    Options options_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<WallClock> wallClock_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<Node>> roots_;
+    std::vector<const Node*> persistent_;
+    std::priority_queue<WakeItem, std::vector<WakeItem>, std::greater<WakeItem>> wakes_;
+    std::vector<WakeItem> nextFrame_;
+    std::uint64_t wakeSeq_ = 0;
+    std::vector<std::shared_ptr<Node>> pendingFree_;
+    std::vector<std::shared_ptr<Component>> pendingFreeComponents_;
+    std::vector<std::function<void(Runtime&)>> lateHooks_, earlyHooks_;
+    std::vector<Component*> snapshot_;
+    std::vector<std::shared_ptr<RoutineState>> buried_;
+    int awakeSuspended_ = 0;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace eng

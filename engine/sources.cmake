@@ -1,0 +1,12 @@
+target_sources(dabbly_game PRIVATE
+  engine/Clock.cpp
+  engine/Component.cpp
+  engine/Input.cpp
+  engine/Json.cpp
+  engine/Log.cpp
+  engine/Node.cpp
+  engine/Prefs.cpp
+  engine/Random.cpp
+  engine/Resources.cpp
+  engine/Runtime.cpp
+)

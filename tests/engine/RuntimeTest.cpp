@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/Action.h"
+#include "engine/Ref.h"
+#include "tests/support/Harness.h"
+
+using namespace eng;
+
+namespace {
+struct Recorder : Component {
+    std::vector<std::string>* calls;
+    std::string tag;
+    Recorder(std::vector<std::string>* c, std::string t) : calls(c), tag(std::move(t)) {}
+    void Awake() override { calls->push_back(tag + ".awake"); }
+    void Start() override { calls->push_back(tag + ".start"); }
+    void Update() override { calls->push_back(tag + ".update"); }
+    void OnDestroy() override { calls->push_back(tag + ".destroy"); }
+    void Ping() { calls->push_back(tag + ".ping"); }
+};
+
+struct Waiter : Component {
+    std::vector<double> wakes;
+    Routine Run() {
+        co_await Wait(0.5);
+        wakes.push_back(runtime().time());
+        co_await NextFrame();
+        wakes.push_back(runtime().time());
+        co_await Wait(0);
+        wakes.push_back(runtime().time());
+    }
+};
+}  // namespace
+
+TEST(Runtime, LifecycleOrderParentFirstCreateChildrenFirstDestroy) {
+    test::Harness h;
+    std::vector<std::string> calls;
+    Node* root = h.rt().CreateRoot("root");
+    root->AddComponent<Recorder>(&calls, "p");
+    Node* child = root->CreateChild("child");
+    child->AddComponent<Recorder>(&calls, "c");
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.awake", "c.awake"}));
+    calls.clear();
+    h.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.start", "p.update", "c.start", "c.update"}));
+    calls.clear();
+    Ref<Node> ref(child);
+    Destroy(root);
+    EXPECT_FALSE(ref);  // reads null at once
+    EXPECT_TRUE(calls.empty());
+    h.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.destroy", "p.destroy"}));
+}
+
+TEST(Runtime, ComponentAddedDuringFrameStartsNextFrame) {
+    test::Harness h;
+    std::vector<std::string> calls;
+    Node* root = h.rt().CreateRoot("root");
+    h.Frames(1);
+    root->AddComponent<Recorder>(&calls, "a");
+    h.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.start", "a.update"}));
+}
+
+TEST(Runtime, ActionIdentity) {
+    test::Harness h;
+    std::vector<std::string> calls;
+    Node* root = h.rt().CreateRoot("root");
+    auto* a = root->AddComponent<Recorder>(&calls, "a");
+    auto* b = root->AddComponent<Recorder>(&calls, "b");
+    EXPECT_EQ(Action<>::Of(a, &Recorder::Ping), Action<>::Of(a, &Recorder::Ping));
+    EXPECT_FALSE(Action<>::Of(a, &Recorder::Ping) == Action<>::Of(b, &Recorder::Ping));
+    auto f = [] {};
+    Action<> l1(f), l2(f);
+    EXPECT_FALSE(l1 == l2);
+    Action<> copy = l1;
+    EXPECT_EQ(copy, l1);
+    // A bound action keeps its object callable after destruction.
+    Action<> ping = Action<>::Of(a, &Recorder::Ping);
+    Destroy(root);
+    h.Frames(1);
+    calls.clear();
+    ping();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.ping"}));
+}
+
+TEST(Runtime, RoutineWaitsInGameTimeAndDiesWithOwner) {
+    test::Harness h;
+    Node* root = h.rt().CreateRoot("root");
+    auto* w = root->AddComponent<Waiter>();
+    w->StartRoutine(w->Run());
+    h.Step(0.4);
+    EXPECT_TRUE(w->wakes.empty());
+    while (w->wakes.empty()) h.Frames(1);
+    EXPECT_GE(w->wakes[0], 0.5);
+    EXPECT_LT(w->wakes[0], 0.5 + test::Harness::kFrame + 1e-9);
+    h.Frames(1);
+    ASSERT_EQ(w->wakes.size(), 2u);
+    EXPECT_GT(w->wakes[1], w->wakes[0]);
+    h.Frames(1);
+    ASSERT_EQ(w->wakes.size(), 3u);
+    EXPECT_GT(w->wakes[2], w->wakes[1]);  // a wait of 0 still ends in a later frame
+
+    auto* w2 = root->AddComponent<Waiter>();
+    w2->StartRoutine(w2->Run());
+    Destroy(root);
+    h.Step(1);
+    EXPECT_TRUE(w2->wakes.empty());
+}
