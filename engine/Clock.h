@@ -9,6 +9,11 @@ struct GameClock {
     std::uint64_t frameCount = 0;
 };
 
+// The frame loop's pace in window mode.
+struct FrameRate {
+    int targetFps = 60;
+};
+
 // Local wall clock in ticks: 100 ns units since 1 January of year 1 (proleptic Gregorian), local time.
 class WallClock {
 public:

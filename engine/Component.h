@@ -1,7 +1,9 @@
 #pragma once
 #include <list>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -27,6 +29,10 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnDestroy() {}
+    // Properties from a template, read before Awake.
+    virtual void LoadProperties(const nlohmann::json& props) {}
+    // Child paths this controller looks up; a sweep test checks every template against them.
+    virtual std::vector<std::string> RequiredChildPaths() const { return {}; }
 
     // Runs the routine's first step at once; the routine ends with this component.
     void StartRoutine(Routine routine);

@@ -9,4 +9,6 @@ target_sources(dabbly_game PRIVATE
   engine/Random.cpp
   engine/Resources.cpp
   engine/Runtime.cpp
+  engine/Template.cpp
+  engine/ui/UiParts.cpp
 )

@@ -1,5 +1,7 @@
 #include "tests/support/Harness.h"
 
+#include "app/GameApp.h"
+
 namespace test {
 using namespace eng;
 
@@ -9,9 +11,15 @@ Harness::Harness(Options o) {
     ro.seed = o.seed;
     ro.headless = true;
     ro.manualWallClock = true;
+    ro.assetsRoot = o.assetsRoot;
     rt_ = std::make_unique<Runtime>(ro);
     rt_->echoLog = false;
     scope_ = std::make_unique<Runtime::Scope>(*rt_);
+    GameApp::RegisterGameComponents(*rt_);
+    if (o.startGame) {
+        GameApp::BuildStartScene(*rt_);
+        Frames(2);
+    }
 }
 
 Harness::~Harness() {

@@ -12,7 +12,8 @@ public:
     struct Options {
         std::string prefsPath = ":memory:";
         std::uint64_t seed = 7;
-        bool startGame = false;  // run the game's start-up sequence (the start scene)
+        std::string assetsRoot;  // empty: the game's assets
+        bool startGame = false;  // build the start scene and run the start-up sequence
     };
     Harness() : Harness(Options{}) {}
     explicit Harness(Options o);

@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/Component.h"
+
+// The start component of the start scene: runs the start-up sequence once.
+class StartMain : public eng::Component {
+public:
+    bool clearData = false;  // erase the whole preference store at every start
+    void LoadProperties(const nlohmann::json& props) override;
+    void Start() override;
+};

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/GameAsset.h"
+#include "core/SingleObject.h"
+#include "engine/Action.h"
+#include "engine/Json.h"
+#include "engine/Ref.h"
+
+// One open (or cached) screen.
+struct UIItem {
+    std::string budleName;
+    std::string prefabName;
+    eng::Action<eng::Node*> callBack;
+    std::function<void(eng::Node&)> type;  // makes sure the copy carries a component, if set
+    eng::Ref<eng::Node> uiObj;
+    eng::Ref<eng::Node> parent;
+};
+
+// Opens screens from their templates under the canvas root, one live copy per descriptor, brings them
+// to the front, hands the live copy to the opener, and closes them at once or after the 0.2 s close.
+class UIManager : public SingleObject<UIManager> {
+public:
+    static constexpr const char* kLobbyPath = "prefabs/common/dating";
+    static constexpr float kCloseAnimTime = 0.2f;
+
+    static eng::Node* UIRoot();
+
+    void OpenUI(const GameAsset* asset, std::function<void(eng::Node&)> type = nullptr,
+                eng::Action<eng::Node*> callback = nullptr, eng::Node* parent = nullptr);
+    void OpenUI(const GameAsset* asset, eng::Action<eng::Node*> callback) { OpenUI(asset, nullptr, callback); }
+    void Close(const GameAsset* asset, bool isDestroy = true, bool isDestroyAb = false);
+    void CloseUIAnim(const GameAsset* asset, bool isDestroy = true);
+    // The animated close itself; controllers may start it on the manager directly.
+    eng::Routine CloseUI(GameAsset asset, bool isDestroy = true);
+    void CloseAll(bool isDestroy = true, bool isDestroyAb = true);
+    void LoadPrefab(const std::string& abName, const std::string& assetName,
+                    const std::function<void(const std::vector<std::shared_ptr<const eng::Json>>&)>& func);
+    void ShowUI(UIItem& item);
+
+    // The live copy of a screen, or null.
+    eng::Node* GetUI(const GameAsset* asset) const;
+    bool IsOpen(const GameAsset* asset) const { return GetUI(asset) != nullptr; }
+    std::size_t OpenCount() const { return m_allUIItem.size(); }
+
+private:
+    struct Statics {
+        eng::Ref<eng::Node> m_UIRoot;
+    };
+    std::unordered_map<std::string, std::shared_ptr<UIItem>> m_allUIItem;
+    std::unordered_map<std::string, std::shared_ptr<const eng::Json>> keepGO;
+};

@@ -1,0 +1,78 @@
+#include "engine/Template.h"
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace eng {
+
+ComponentRegistry::ComponentRegistry() { RegisterUiParts(*this); }
+
+Component* ComponentRegistry::Create(const std::string& name, Node& node, const Json& props) const {
+    auto it = factories_.find(name);
+    if (it == factories_.end()) {
+        Log("template: unknown component '" + name + "' on node " + node.name + "; skipped");
+        return nullptr;
+    }
+    return it->second(node, props);
+}
+
+namespace {
+Vec2 ReadVec2(const Json& j, const char* key, Vec2 def) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        return def;
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+void Build(const Json& j, Node& node, const ComponentRegistry& reg, int depth) {
+    if (j.contains("rect") && j["rect"].is_object()) LoadRect(node.rect, j["rect"]);
+    for (auto& key : reg.partKeys()) {
+        auto it = j.find(key);
+        if (it != j.end() && it->is_object()) reg.Create(key, node, *it);
+    }
+    if (auto it = j.find("components"); it != j.end() && it->is_array()) {
+        for (auto& c : *it) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+            reg.Create(c["type"].get<std::string>(), node, c);
+        }
+    }
+    if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+        if (depth > 48) {
+            Log("template: node " + node.name + " nests too deep; children skipped");
+            return;
+        }
+        for (auto& c : *it) {
+            if (!c.is_object()) continue;
+            Node* child = node.CreateChild(JsonString(c, "name", "Node"));
+            Build(c, *child, reg, depth + 1);
+            if (!JsonBool(c, "active", true)) child->SetActive(false);
+        }
+    }
+}
+}  // namespace
+
+void LoadRect(RectTransform& r, const Json& j) {
+    r.anchorMin = ReadVec2(j, "anchorMin", r.anchorMin);
+    r.anchorMax = ReadVec2(j, "anchorMax", r.anchorMax);
+    r.pivot = ReadVec2(j, "pivot", r.pivot);
+    r.anchoredPosition = ReadVec2(j, "pos", r.anchoredPosition);
+    r.sizeDelta = ReadVec2(j, "size", r.sizeDelta);
+    r.scale = ReadVec2(j, "scale", r.scale);
+    r.rotation = static_cast<float>(JsonNumber(j, "rotation", r.rotation));
+}
+
+Node* Instantiate(const Json& tmpl, Node* parent) {
+    if (!tmpl.is_object()) return nullptr;
+    Runtime& rt = Runtime::Current();
+    const auto& reg = rt.Statics<ComponentRegistry>();
+    rt.SuspendAwake();
+    std::string name = JsonString(tmpl, "name", "Node");
+    Node* top = parent ? parent->CreateChild(name) : rt.CreateRoot(name);
+    // Built inactive so that nothing awakes half-made; activation below runs Awake parent-first.
+    Build(tmpl, *top, reg, 0);
+    bool active = JsonBool(tmpl, "active", true);
+    top->SetActive(active);
+    rt.ResumeAwake(top);
+    return top;
+}
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "engine/Template.h"
+
+namespace eng {
+void RegisterUiParts(ComponentRegistry& registry) {}
+}  // namespace eng
