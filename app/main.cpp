@@ -1,1 +1,35 @@
-int main() { return 0; }
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "app/AppModes.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Dabbly: video bingo"};
+    AppOptions opt;
+    app.add_flag("--headless", opt.headless, "run without a window or sound device");
+    app.add_option("--seconds", opt.seconds, "stop after this much game time (seconds)");
+    app.add_option("--data-dir", opt.dataDir, "folder of the saved game");
+    app.add_option("--seed", opt.seed, "seed of the random generator");
+    app.add_flag("--mute", opt.mute, "no sound");
+    bool version = false;
+    app.add_flag("--version", version, "print the version and exit");
+
+    auto* shot = app.add_subcommand("screenshot", "render one screen headlessly to a PNG");
+    std::string screen, out;
+    shot->add_option("--screen", screen, "screen by registry name (e.g. Dating2UI)")->required();
+    shot->add_option("--out", out, "PNG file to write")->required();
+    shot->add_option("--data-dir", opt.dataDir, "folder of the saved game");
+    shot->add_option("--seed", opt.seed, "seed of the random generator");
+    shot->add_option("--seconds", opt.seconds, "game time to let the screen settle before the shot");
+
+    AddExtraCommands(app);
+    CLI11_PARSE(app, argc, argv);
+    if (version) {
+        std::printf("dabbly %s\n", DABBLY_VERSION);
+        return 0;
+    }
+    if (*shot) return RunScreenshot(opt, screen, out);
+    if (int rc = RunExtraCommands(app); rc >= 0) return rc;
+    return opt.headless ? RunHeadless(opt) : RunWindow(opt);
+}

@@ -1,3 +1,4 @@
 target_sources(dabbly_game PRIVATE
+  app/AppModes.cpp
   app/GameApp.cpp
 )

@@ -7,13 +7,15 @@
 using eng::Action;
 
 void SchudleManger::Schudle(const Action<>& action, float time, bool isLoop, int loopCount) {
-    if (!action || m_SchudleItems.count(action)) return;  // a pending callback keeps its own timing
+    if (!action) return;
+    auto [it, inserted] = m_SchudleItems.try_emplace(action);
+    if (!inserted) return;  // a pending callback keeps its own timing
     auto item = std::make_shared<SchudelItem>();
     item->action = action;
     item->time = time;
     item->isLoop = isLoop;
     item->loopCount = loopCount;
-    m_SchudleItems.emplace(action, std::move(item));
+    it->second = std::move(item);
     StartRoutine(RunItem(action));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -46,9 +47,15 @@ public:
     bool operator==(const Action& o) const { return key_ == o.key_; }
     bool operator==(std::nullptr_t) const { return fn_ == nullptr; }
     std::size_t Hash() const {
-        std::size_t h = std::hash<const void*>()(key_.obj);
-        for (unsigned char c : key_.method) h = h * 131 + c;
-        return h;
+        std::uint64_t words[1 + sizeof(key_.method) / 8];
+        words[0] = reinterpret_cast<std::uintptr_t>(key_.obj);
+        std::memcpy(&words[1], key_.method.data(), sizeof(key_.method));
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+        for (std::uint64_t w : words) {
+            h ^= w + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+            h *= 0xBF58476D1CE4E5B9ULL;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 31));
     }
     struct Hasher {
         std::size_t operator()(const Action& a) const { return a.Hash(); }

@@ -29,7 +29,7 @@ Runtime::~Runtime() {
     FreePending();
     buried_.clear();
     nextFrame_.clear();
-    while (!wakes_.empty()) wakes_.pop();
+    wakes_.clear();
     statics_.clear();
     services_.clear();
     if (t_current == this) t_current = nullptr;
@@ -114,10 +114,11 @@ void Runtime::Awaken(Node* n) {
 }
 
 void Runtime::ScheduleWake(std::shared_ptr<RoutineState> st, double wakeTime) {
-    wakes_.push(WakeItem{wakeTime, wakeSeq_++, clock.frameCount, st});
+    wakes_.push_back(WakeItem{wakeTime, wakeSeq_++, clock.frameCount, std::move(st)});
+    earliestWake_ = std::min(earliestWake_, wakeTime);
 }
 void Runtime::ScheduleNextFrame(std::shared_ptr<RoutineState> st) {
-    nextFrame_.push_back(WakeItem{0, wakeSeq_++, clock.frameCount, st});
+    nextFrame_.push_back(WakeItem{0, wakeSeq_++, clock.frameCount, std::move(st)});
 }
 
 void Runtime::QueueFree(std::shared_ptr<Node> n) { pendingFree_.push_back(std::move(n)); }
@@ -199,14 +200,23 @@ void Runtime::RunRoutines() {
         for (auto& w : nextFrame_) (w.frame < frame ? due : keep).push_back(std::move(w));
         nextFrame_ = std::move(keep);
     }
-    std::vector<WakeItem> later;
-    while (!wakes_.empty() && wakes_.top().time <= clock.time) {
-        WakeItem w = wakes_.top();
-        wakes_.pop();
-        (w.frame < frame ? due : later).push_back(std::move(w));
+    if (earliestWake_ <= clock.time) {
+        // Due items move to `due` in the order they were scheduled; the rest stay, compacted in place.
+        double earliest = 1e300;
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < wakes_.size(); ++i) {
+            WakeItem& w = wakes_[i];
+            if (w.time <= clock.time && w.frame < frame) {
+                due.push_back(std::move(w));
+            } else {
+                earliest = std::min(earliest, w.time);
+                if (keep != i) wakes_[keep] = std::move(w);
+                ++keep;
+            }
+        }
+        wakes_.resize(keep);
+        earliestWake_ = earliest;
     }
-    for (auto& w : later) wakes_.push(std::move(w));
-    std::sort(due.begin(), due.end(), [](const WakeItem& a, const WakeItem& b) { return a.seq < b.seq; });
     for (auto& w : due)
         if (auto st = w.st.lock()) Component::ResumeRoutine(st);
 }

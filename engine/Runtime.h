@@ -141,7 +141,10 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<Node>> roots_;
     std::vector<const Node*> persistent_;
-    std::priority_queue<WakeItem, std::vector<WakeItem>, std::greater<WakeItem>> wakes_;
+    // Timed waits, unsorted: a frame scans them only when the earliest is due, which is cheaper than a
+    // heap for the few hundred a game keeps and still linear for ten thousand.
+    std::vector<WakeItem> wakes_;
+    double earliestWake_ = 1e300;
     std::vector<WakeItem> nextFrame_;
     std::uint64_t wakeSeq_ = 0;
     std::vector<std::shared_ptr<Node>> pendingFree_;

@@ -10,5 +10,6 @@ target_sources(dabbly_game PRIVATE
   engine/Resources.cpp
   engine/Runtime.cpp
   engine/Template.cpp
+  engine/WebRequest.cpp
   engine/ui/UiParts.cpp
 )

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+struct AppOptions {
+    bool headless = false;
+    double seconds = -1;  // < 0: until the player quits
+    std::string dataDir;
+    std::uint64_t seed = 0;  // 0: from the clock
+    bool mute = false;
+};
+
+int RunHeadless(const AppOptions& opt);
+int RunWindow(const AppOptions& opt);
+int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out);
+// Subcommands that live in their own files (the simulator); -1 when none of them was chosen.
+void AddExtraCommands(CLI::App& app);
+int RunExtraCommands(CLI::App& app);

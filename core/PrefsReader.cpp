@@ -1,0 +1,64 @@
+#include "core/PrefsReader.h"
+
+#include <climits>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace {
+std::string Quote(const std::string& s) {
+    // Enough of the bad value to recognise it, never a whole blob.
+    constexpr std::size_t kMax = 40;
+    return "\"" + (s.size() > kMax ? s.substr(0, kMax) + "..." : s) + "\"";
+}
+}  // namespace
+
+void PrefsReader::Report(const std::string& key, std::string_view what) {
+    auto& st = eng::Runtime::Current().Statics<Statics>();
+    if (!st.reported.insert(key).second) return;
+    eng::Log("prefs: " + key + " " + std::string(what));
+}
+
+int PrefsReader::Int(const std::string& key, int def) {
+    eng::Prefs& p = eng::Runtime::Current().prefs();
+    // Fast path: one lookup for a stored integer that is not the sentinel.
+    int v = p.GetInt(key, INT_MIN);
+    if (v != INT_MIN) return v;
+    if (!p.HasKey(key)) return def;
+    if (p.GetInt(key, 0) == INT_MIN) return INT_MIN;  // really stored
+    Report(key, "holds the text " + Quote(p.GetString(key)) + " where a whole number belongs; using " +
+                    std::to_string(def));
+    return def;
+}
+
+std::int64_t PrefsReader::Int64(const std::string& key, std::int64_t def) {
+    eng::Prefs& p = eng::Runtime::Current().prefs();
+    std::int64_t v = p.GetInt64(key, INT64_MIN);
+    if (v != INT64_MIN) return v;
+    if (!p.HasKey(key)) return def;
+    if (p.GetInt64(key, 0) == INT64_MIN) return INT64_MIN;
+    Report(key, "holds the text " + Quote(p.GetString(key)) + " where a whole number belongs; using " +
+                    std::to_string(def));
+    return def;
+}
+
+std::string PrefsReader::Text(const std::string& key, const std::string& def) {
+    eng::Prefs& p = eng::Runtime::Current().prefs();
+    if (!p.HasKey(key)) return def;
+    // A stored integer makes GetString answer whatever default it is given.
+    std::string v = p.GetString(key, "\x01");
+    if (v != "\x01" || p.GetString(key, "") == "\x01") return v;
+    Report(key, "holds the number " + std::to_string(p.GetInt64(key)) + " where a text belongs; using " + Quote(def));
+    return def;
+}
+
+std::optional<eng::Json> PrefsReader::JsonObject(const std::string& key) {
+    std::string text = Text(key, "");
+    if (text.empty()) return std::nullopt;
+    auto j = eng::ParseJson(text);
+    if (!j || !j->is_object()) {
+        Report(key, "is not a readable JSON object (" + Quote(text) + "); starting from an empty table");
+        return std::nullopt;
+    }
+    return j;
+}
