@@ -9,8 +9,12 @@
 #include "app/GameApp.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
+#include "engine/AudioBackend.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/EventPump.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/WindowRenderer.h"
 
 namespace {
 std::uint64_t SeedFor(const AppOptions& opt) {
@@ -25,6 +29,8 @@ std::unique_ptr<eng::Runtime> MakeRuntime(const AppOptions& opt, bool headless) 
     ro.headless = headless;
     auto rt = std::make_unique<eng::Runtime>(ro);
     GameApp::RegisterGameComponents(*rt);
+    // Headless runs never open a sound device; they record what would have played.
+    eng::InstallAudio(*rt, !headless && !opt.mute, opt.mute);
     return rt;
 }
 
@@ -55,8 +61,60 @@ int RunHeadless(const AppOptions& opt) {
 }
 
 int RunWindow(const AppOptions& opt) {
-    eng::Log("window mode is not available in this build; running headless");
-    return RunHeadless(opt);
+    auto rt = MakeRuntime(opt, false);
+    eng::Runtime::Scope scope(*rt);
+    eng::WindowRenderer window;
+    if (!window.ok()) {
+        eng::Log("window: could not open a window; running headless instead");
+        rt.reset();
+        return RunHeadless(opt);
+    }
+    eng::EventPump pump(window.sdl());
+    GameApp::BuildStartScene(*rt);
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {
+        if (pump.Pump(rt->input)) break;
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        rt->Tick(dt);  // capped at 0.1 s inside
+        window.Render(*rt);
+        // Vsync usually paces us; without it, keep to the target rate instead of spinning.
+        int fps = rt->Statics<eng::FrameRate>().targetFps;
+        double budget = fps > 0 ? 1.0 / fps : 0;
+        double spent = std::chrono::duration<double>(clock::now() - now).count();
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+    rt->prefs().Flush();
+    return 0;
 }
 
-int RunScreenshot(const AppOptions&, const std::string&, const std::string&) { return 1; }
+int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out) {
+    const GameAsset* asset = UIType::ByName(screen);
+    if (!asset) {
+        std::fprintf(stderr, "screenshot: unknown screen '%s' (use a registry name such as Dating2UI)\n",
+                     screen.c_str());
+        return 2;
+    }
+    auto rt = MakeRuntime(opt, true);
+    eng::Runtime::Scope scope(*rt);
+    eng::HeadlessRenderer shot;
+    if (!shot.ok()) {
+        std::fprintf(stderr, "screenshot: no software renderer available\n");
+        return 1;
+    }
+    GameApp::BuildStartScene(*rt);
+    rt->Tick(1.0 / 30);
+    UIManager::instance()->OpenUI(asset);
+    // Let the screen start and its opening animation settle.
+    double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
+    double end = rt->clock.time + settle;
+    while (rt->clock.time + 1e-9 < end) rt->Tick(1.0 / 30);
+    shot.Render(*rt);
+    if (!shot.SavePng(out)) {
+        std::fprintf(stderr, "screenshot: could not write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -6,12 +6,14 @@
 
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "lobby/DatingPreviewCtrl.h"
 
 namespace GameApp {
 
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
+    reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {

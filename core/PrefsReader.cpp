@@ -48,7 +48,8 @@ std::string PrefsReader::Text(const std::string& key, const std::string& def) {
     // A stored integer makes GetString answer whatever default it is given.
     std::string v = p.GetString(key, "\x01");
     if (v != "\x01" || p.GetString(key, "") == "\x01") return v;
-    Report(key, "holds the number " + std::to_string(p.GetInt64(key)) + " where a text belongs; using " + Quote(def));
+    Report(key, "holds the number " + std::to_string(p.GetInt64(key)) + " where a text belongs; using " +
+                    Quote(def));
     return def;
 }
 

@@ -2,10 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Template.h"
-#if __has_include("engine/ui/Animator.h")
 #include "engine/ui/Animator.h"
-#define HAVE_ANIMATOR 1
-#endif
 
 using eng::Node;
 
@@ -117,13 +114,11 @@ eng::Routine UIManager::CloseUI(GameAsset asset, bool isDestroy) {
     auto it = m_allUIItem.find(key);
     if (it == m_allUIItem.end()) co_return;
     std::shared_ptr<UIItem> item = it->second;
-#ifdef HAVE_ANIMATOR
     if (Node* obj = item->uiObj.Get()) {
         if (Node* first = obj->GetChild(0))
             if (auto* anim = first->GetComponent<eng::Animator>())
                 if (anim->CurrentStateName() == "Open") anim->Play("Close");
     }
-#endif
     co_await eng::Wait(kCloseAnimTime);
     if (isDestroy) {
         eng::Destroy(item->uiObj.Get());

@@ -1,8 +1,13 @@
 target_sources(dabbly_game PRIVATE
+  core/NumSplitHelper.cpp
+  core/PrefsReader.cpp
   core/GameAsset.cpp
   core/GamePlayPosManager.cpp
+  core/ResourceManager.cpp
   core/SchudleManger.cpp
+  core/TextNumberLerp.cpp
   core/StartMain.cpp
   core/UIManager.cpp
   core/UIType.cpp
+  core/WWWResouceMannager.cpp
 )

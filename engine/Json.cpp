@@ -17,7 +17,18 @@ int JsonInt(const Json& j, const char* key, int def) {
     if (!j.is_object()) return def;
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return def;
-    return it->is_number_float() ? static_cast<int>(it->get<double>()) : static_cast<int>(it->get<long long>());
+    // Out-of-range numbers (1e300, 2^40) are bad input, not something to wrap or truncate.
+    if (it->is_number_float()) {
+        double d = it->get<double>();
+        if (!(d >= -2147483648.0 && d < 2147483648.0)) return def;
+        return static_cast<int>(d);
+    }
+    if (it->is_number_unsigned()) {
+        auto u = it->get<unsigned long long>();
+        return u <= 2147483647ULL ? static_cast<int>(u) : def;
+    }
+    long long v = it->get<long long>();
+    return v >= -2147483648LL && v <= 2147483647LL ? static_cast<int>(v) : def;
 }
 double JsonNumber(const Json& j, const char* key, double def) {
     if (!j.is_object()) return def;

@@ -11,7 +11,8 @@ namespace eng {
 namespace fs = std::filesystem;
 
 Prefs::Prefs(const std::string& path) {
-    path_ = path.empty() ? ":memory:" : path;
+    path_ = path;
+    if (path_.empty()) return;  // a plain in-process table: no SQLite at all (the simulator's workers)
     if (Open(path_)) return;
     if (path_ != ":memory:") {
         // A store we cannot read is kept for inspection, never overwritten, and the game starts fresh.

@@ -13,7 +13,8 @@ namespace eng {
 // Reads come from an in-memory mirror loaded at open.
 class Prefs {
 public:
-    // path ":memory:" (or empty) keeps the store in memory.
+    // ":memory:" keeps the store in an in-memory SQLite database; an empty path keeps a plain table with
+    // no database behind it (fastest; for simulations).
     explicit Prefs(const std::string& path = ":memory:");
     ~Prefs();
     Prefs(const Prefs&) = delete;

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -20,8 +19,8 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::size_t kMaxQueued = 64;   // waiting + running; beyond this a request fails at once
-constexpr std::size_t kMaxRunning = 8;   // transfers in flight together
+constexpr std::size_t kMaxQueued = 64;  // waiting + running; beyond this a request fails at once
+constexpr std::size_t kMaxRunning = 8;  // transfers in flight together
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
     std::size_t n = std::char_traits<char>::length(prefix);
@@ -67,7 +66,7 @@ struct WebRequest::Worker {
     Worker() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
+        if (multi_) thread_ = std::thread([this] { Run(); });
     }
     ~Worker() {
         {
@@ -84,12 +83,13 @@ struct WebRequest::Worker {
     bool Enqueue(std::shared_ptr<WebRequest> req) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (stop_ || queued_.size() + running_ >= kMaxQueued) return false;
+            if (!multi_ || stop_ || queued_.size() + running_ >= kMaxQueued) return false;
             queued_.push_back(std::move(req));
         }
         Wake();
         return true;
     }
+    bool usable() const { return multi_ != nullptr; }
     void Wake() {
         if (multi_) curl_multi_wakeup(multi_);
     }
@@ -127,12 +127,14 @@ private:
             return;
         }
         if (size > req.options().maxBodyBytes) {
-            req.Finish(0, "file larger than " + std::to_string(req.options().maxBodyBytes) + " bytes: " + path, {});
+            req.Finish(
+                0, "file larger than " + std::to_string(req.options().maxBodyBytes) + " bytes: " + path, {});
             return;
         }
         std::ifstream in(path, std::ios::binary);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-        if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (!in ||
+            !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
             req.Finish(0, "cannot read file: " + path, {});
             return;
         }
@@ -202,8 +204,9 @@ private:
     void Drop(Transfer* t) {
         curl_multi_remove_handle(multi_, t->easy);
         curl_easy_cleanup(t->easy);
-        transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(), [t](auto& p) { return p.get() == t; }),
-                         transfers_.end());
+        transfers_.erase(
+            std::remove_if(transfers_.begin(), transfers_.end(), [t](auto& p) { return p.get() == t; }),
+            transfers_.end());
     }
 
     void Run() {
@@ -285,7 +288,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const Option
         req->Finish(0, "no runtime to run the request", {});
         return req;
     }
-    if (!rt->Statics<Worker>().Enqueue(req)) req->Finish(0, "too many web requests at once", {});
+    Worker& worker = rt->Statics<Worker>();
+    if (!worker.Enqueue(req))
+        req->Finish(0, worker.usable() ? "too many web requests at once" : "web requests are unavailable",
+                    {});
     return req;
 }
 
@@ -318,7 +324,9 @@ namespace {
 // It owns the routine's frame meanwhile, so a routine that dies while waiting is still freed.
 struct Poller {
     struct promise_type {
-        Poller get_return_object() { return Poller{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Poller get_return_object() {
+            return Poller{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_never final_suspend() noexcept { return {}; }  // frees itself once it hands back
         void return_void() {}

@@ -1,15 +1,38 @@
 target_sources(dabbly_game PRIVATE
+  engine/AudioBackend.cpp
   engine/Clock.cpp
   engine/Component.cpp
   engine/Input.cpp
   engine/Json.cpp
   engine/Log.cpp
   engine/Node.cpp
+  engine/NullAudioBackend.cpp
   engine/Prefs.cpp
   engine/Random.cpp
   engine/Resources.cpp
   engine/Runtime.cpp
+  engine/SdlMixerAudioBackend.cpp
   engine/Template.cpp
   engine/WebRequest.cpp
   engine/ui/UiParts.cpp
+  engine/ui/Animator.cpp
+  engine/ui/Button.cpp
+  engine/ui/CanvasGroup.cpp
+  engine/ui/Ease.cpp
+  engine/ui/Graphic.cpp
+  engine/ui/Image.cpp
+  engine/ui/Selectable.cpp
+  engine/ui/Slider.cpp
+  engine/ui/Text.cpp
+  engine/ui/Toggle.cpp
+  engine/ui/ToggleGroup.cpp
+  engine/ui/Tween.cpp
+  engine/ui/UiEvents.cpp
+  engine/ui/UiJson.cpp
+  engine/render/EventPump.cpp
+  engine/render/FontBook.cpp
+  engine/render/HeadlessRenderer.cpp
+  engine/render/Renderer.cpp
+  engine/render/ShapeRaster.cpp
+  engine/render/WindowRenderer.cpp
 )

@@ -1,2 +1,3 @@
 target_sources(dabbly_game PRIVATE
+  profile/PlayerGlobalData.cpp
 )

@@ -1,2 +1,4 @@
 target_sources(dabbly_game PRIVATE
+  widgets/FixCountScorll.cpp
+  widgets/FixedCountChildItem.cpp
 )

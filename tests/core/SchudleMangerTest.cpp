@@ -127,6 +127,7 @@ TEST_F(SchedulerTest, FailingCallbackLosesOnlyItsEntry) {
 TEST_F(SchedulerTest, CallbackOfDestroyedScreenStillRunsSafely) {
     eng::Node* screen = h.rt().CreateRoot("screen");
     auto* owner = screen->AddComponent<Target>();
+    auto keep = owner->shared_from_this();  // read it after the entry lets go
     eng::Ref<eng::Node> ref(screen);
     s->Schudle(Action<>::Of(owner, &Target::F), 0.5f);
     eng::Destroy(screen);

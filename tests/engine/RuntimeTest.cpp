@@ -101,6 +101,7 @@ TEST(Runtime, RoutineWaitsInGameTimeAndDiesWithOwner) {
     EXPECT_GT(w->wakes[2], w->wakes[1]);  // a wait of 0 still ends in a later frame
 
     auto* w2 = root->AddComponent<Waiter>();
+    auto keep = w2->shared_from_this();  // read it after its node is freed
     w2->StartRoutine(w2->Run());
     Destroy(root);
     h.Step(1);

@@ -1,6 +1,8 @@
 #include "tests/support/Harness.h"
 
 #include "app/GameApp.h"
+#include "engine/AudioBackend.h"
+#include "engine/render/HeadlessRenderer.h"
 
 namespace test {
 using namespace eng;
@@ -16,6 +18,7 @@ Harness::Harness(Options o) {
     rt_->echoLog = false;
     scope_ = std::make_unique<Runtime::Scope>(*rt_);
     GameApp::RegisterGameComponents(*rt_);
+    eng::InstallAudio(*rt_, /*useDevice=*/false);
     if (o.startGame) {
         GameApp::BuildStartScene(*rt_);
         Frames(2);
@@ -62,6 +65,13 @@ bool Harness::Tap(const std::string& path) {
 void Harness::PressBack() {
     rt_->input.Queue(Input::EventType::BackKeyDown);
     rt_->input.Queue(Input::EventType::BackKeyUp);
+}
+
+bool Harness::Screenshot(const std::string& file) {
+    HeadlessRenderer shot;
+    if (!shot.ok()) return false;
+    shot.Render(*rt_);
+    return shot.SavePng(file);
 }
 
 bool Harness::Logged(const std::string& fragment) const {

@@ -31,6 +31,8 @@ public:
     void TapScreen(eng::Vec2 screen);
     void PressBack();
     bool Logged(const std::string& fragment) const;
+    // Renders the scene headlessly to a PNG; false if it could not.
+    bool Screenshot(const std::string& file);
     static constexpr double kFrame = 1.0 / 30.0;
 
 private:

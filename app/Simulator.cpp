@@ -1,0 +1,770 @@
+#include "app/Simulator.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "bingo/BingoPatterns.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGird.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
+#include "videobingo/VdioBingoNumberPlanner.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultPlayers = 64;
+constexpr std::uint64_t kSaltPlan = 1, kSaltNatural = 2, kSaltBaseline = 3;
+
+std::uint64_t SplitMix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+// Each player's stream comes from the run's seed, what is being played and the player's number alone.
+std::uint64_t PlayerSeed(std::uint64_t seed, std::uint64_t salt, int player) {
+    return SplitMix(SplitMix(seed ^ (salt << 56)) + static_cast<std::uint64_t>(player));
+}
+
+int PlayersFor(int requested, long long work) {
+    long long p = requested > 0 ? requested : kDefaultPlayers;
+    p = std::min<long long>(p, std::max<long long>(work, 1));
+    return static_cast<int>(std::max<long long>(p, 1));
+}
+long long ShareOf(long long work, int players, int p) { return work / players + (p < work % players ? 1 : 0); }
+int JobsFor(int requested, int players) {
+    int j = requested > 0 ? requested : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, std::min(j, players));
+}
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Runs work(player) for every player on `jobs` threads, while the calling thread prints a progress line on
+// stderr once the run has taken more than a second.
+void ForEachPlayer(int players, int jobs, long long total, std::atomic<long long>& done, bool progress,
+                   const char* unit, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    int running = jobs;
+    std::mutex m;
+    std::condition_variable finished;
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs));
+    for (int j = 0; j < jobs; ++j)
+        threads.emplace_back([&] {
+            for (int p; (p = next.fetch_add(1)) < players;) work(p);
+            std::lock_guard<std::mutex> lock(m);
+            if (--running == 0) finished.notify_all();
+        });
+    const auto start = Clock::now();
+    bool printed = false;
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(250), [&] { return running == 0; })) {
+            double s = Seconds(start);
+            if (!progress || s < 1.0) continue;
+            long long d = done.load();
+            std::fprintf(stderr, "\rsimulate: %5.1f%% (%lld/%lld %s, %.0f %s/s)   ",
+                         total > 0 ? 100.0 * static_cast<double>(d) / static_cast<double>(total) : 100.0, d, total, unit,
+                         static_cast<double>(d) / s, unit);
+            std::fflush(stderr);
+            printed = true;
+        }
+    }
+    for (auto& t : threads) t.join();
+    if (printed) std::fprintf(stderr, "\n");
+}
+
+// ---------------------------------------------------------------- natural play on bit masks
+
+// The natural games' own stream: the engine's generator (xoshiro256**) inlined, since a game is some
+// seventy draws and little else.
+class NaturalRandom {
+public:
+    explicit NaturalRandom(std::uint64_t seed) {
+        for (auto& v : s_) v = seed = SplitMix(seed);
+    }
+    // Uniform in [0, n) for small n (multiply-high of a 64-bit draw).
+    int Below(int n) {
+        return static_cast<int>((static_cast<unsigned __int128>(Next()) * static_cast<std::uint64_t>(n)) >> 64);
+    }
+
+private:
+    static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    std::uint64_t Next() {
+        const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+        const std::uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = Rotl(s_[3], 45);
+        return result;
+    }
+    std::uint64_t s_[4];
+};
+
+// Per line, how many of its cells are still open, four bits a line: a daub subtracts its cell's word and a
+// line completes when its nibble reaches zero. Cell 25 stands for "not on this card" and changes nothing.
+struct LineCounters {
+    static constexpr std::uint64_t kLow = 0x1111111111111ull;   // the low bit of each of the 13 nibbles
+    static constexpr std::uint64_t kHigh = 0x8888888888888ull;  // and the high bit
+    std::uint64_t start = 0;
+    std::array<std::uint64_t, 26> perCell{};
+    LineCounters() {
+        for (int l = 0; l < BingoPatterns::kLineCount; ++l) {
+            std::uint32_t open = BingoPatterns::kLineMasks[static_cast<std::size_t>(l)] & ~BingoPatterns::kCentreBit;
+            start += static_cast<std::uint64_t>(__builtin_popcount(open)) << (4 * l);
+            for (int c = 0; c < 25; ++c)
+                if (open & (1u << c)) perCell[static_cast<std::size_t>(c)] += 1ull << (4 * l);
+        }
+    }
+    // Some nibble is zero (nibbles never exceed 5, so the borrow trick has no false alarms).
+    static bool AnyComplete(std::uint64_t w) { return ((w - kLow) & ~w & kHigh) != 0; }
+};
+
+// One player's table of cards and balls: numbers -> cells by lookup, patterns by mask and counters.
+class NaturalTable {
+public:
+    NaturalTable(int cards, std::uint64_t seed) : cards_(cards), rng_(seed) {
+        for (int i = 0; i < 75; ++i) balls_[i] = static_cast<std::uint8_t>(i + 1);
+        for (auto& card : columns_)
+            for (int h = 0; h < 5; ++h)
+                for (int i = 0; i < 15; ++i) card[h][i] = static_cast<std::uint8_t>(15 * h + 1 + i);
+        std::memset(cellOf_, 25, sizeof cellOf_);
+    }
+    // Five distinct numbers per column, in random rows, as the cards are dealt.
+    void Deal() {
+        for (int c = 0; c < cards_; ++c) {
+            std::uint8_t* cellOf = cellOf_[c];
+            for (int h = 0; h < 5; ++h) {
+                std::uint8_t* col = columns_[c][h];
+                // Forget the last deal's five, then draw five anew.
+                for (int i = 0; i < 5; ++i) cellOf[col[i]] = 25;
+                for (int i = 0; i < 5; ++i) {
+                    int j = i + rng_.Below(15 - i);
+                    std::swap(col[i], col[j]);
+                    cellOf[col[i]] = static_cast<std::uint8_t>(h * 5 + i);
+                }
+            }
+            masks_[c] = BingoPatterns::kCentreBit;
+            open_[c] = lines_.start;
+        }
+        called_ = 0;
+    }
+    // Calls the next random ball; true when it completes a pattern on some card.
+    bool Call() {
+        int j = called_ + rng_.Below(75 - called_);
+        std::swap(balls_[called_], balls_[j]);
+        const std::uint8_t ball = balls_[called_++];
+        bool hit = false;
+        for (int c = 0; c < cards_; ++c) {
+            const unsigned cell = cellOf_[c][ball];
+            masks_[c] |= (1u << cell) & BingoPatterns::kFullCard;
+            open_[c] -= lines_.perCell[cell];
+            hit |= LineCounters::AnyComplete(open_[c]);
+        }
+        return hit;
+    }
+    int FirstPattern() {
+        Deal();
+        while (called_ < 75)
+            if (Call()) return called_;
+        return 75;
+    }
+    std::uint32_t mask(int c) const { return masks_[c]; }
+    int called() const { return called_; }
+
+private:
+    int cards_;
+    NaturalRandom rng_;
+    LineCounters lines_;
+    std::uint8_t balls_[75];
+    std::uint8_t columns_[4][5][15];
+    std::uint8_t cellOf_[4][76];
+    std::uint32_t masks_[4] = {0, 0, 0, 0};
+    std::uint64_t open_[4] = {0, 0, 0, 0};
+    int called_ = 0;
+};
+
+// ---------------------------------------------------------------- plan rounds with the game's code
+
+// The cards of one simulated round, planned for by the same code the round screen uses.
+class SimulatedRound : public VdioBingoNumberPlanner {
+public:
+    std::vector<std::shared_ptr<RaltoGird>> cards;
+    std::vector<std::array<std::int8_t, 76>> cellOf;
+
+protected:
+    std::vector<RaltoGird*> PlanCards() override {
+        std::vector<RaltoGird*> out;
+        out.reserve(cards.size());
+        for (auto& c : cards) out.push_back(c.get());
+        return out;
+    }
+};
+
+void AddInto(PlanResult& into, const PlanResult& from) {
+    auto addVec = [](std::vector<long long>& a, const std::vector<long long>& b) {
+        if (a.size() < b.size()) a.resize(b.size(), 0);
+        for (std::size_t i = 0; i < b.size(); ++i) a[i] += b[i];
+    };
+    addVec(into.targets, from.targets);
+    addVec(into.counted, from.counted);
+    for (std::size_t i = 0; i < into.attempts.size(); ++i) into.attempts[i] += from.attempts[i];
+    into.rounds += from.rounds;
+    into.met += from.met;
+    into.exact += from.exact;
+    into.staked += from.staked;
+    into.paid += from.paid;
+    into.fullCards += from.fullCards;
+    into.poolDiamondsPlaced += from.poolDiamondsPlaced;
+    into.poolDiamondsCollected += from.poolDiamondsCollected;
+    into.poolCashOuts += from.poolCashOuts;
+    into.poolCoins += from.poolCoins;
+    into.xp += from.xp;
+    into.targetSum += from.targetSum;
+    into.countedSum += from.countedSum;
+    into.winningRounds += from.winningRounds;
+}
+
+void Bump(std::vector<long long>& hist, int at) {
+    if (at < 0) at = 0;
+    if (static_cast<std::size_t>(at) >= hist.size()) hist.resize(static_cast<std::size_t>(at) + 1, 0);
+    ++hist[static_cast<std::size_t>(at)];
+}
+
+// The round start's bonus-pool diamond: certain while the player holds none, then rarer with every one held.
+void PlaceBonusPoolDiamond(SimulatedRound& round, PlanResult& r) {
+    static constexpr int kChance[4] = {100, 30, 10, 2};
+    const int held = PlayerDataMannager::playerGameDiamonCount();
+    const int chance = held >= 0 && held < 4 ? kChance[held] : 0;
+    eng::Random& random = eng::Runtime::Current().random;
+    if (!(static_cast<float>(chance) >= random.Value() * 100.0f)) return;
+    RaltoGird& card = *round.cards[static_cast<std::size_t>(random.Range(0, static_cast<int>(round.cards.size())))];
+    std::vector<BingoGirdNode*> free;
+    for (auto& cell : card.allNewGirdNodes())
+        if (cell.itemState == ItemState::UnSelected && cell.itemType == ItemType::None) free.push_back(&cell);
+    if (free.empty()) return;
+    free[static_cast<std::size_t>(random.Range(0, static_cast<int>(free.size())))]->SetNodeItemType(ItemType::Diamond,
+                                                                                                    true);
+    ++r.poolDiamondsPlaced;
+}
+
+void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r, std::vector<int>& deal) {
+    using D = PlayerDataMannager;
+    // The bet screen: a fresh round state, the stake, and the round counter the planner reads.
+    D::ResetOnGameStart();
+    PlayerGlobalData::ResetOnGameStart();
+    D::CardCount() = cards;
+    D::PerBitCardCount() = bet;
+    D::TatalBetNumber() = cards * bet;
+    const int spin = PriteSlotPlayerDataMannager::playerNowSpinTime() + 1;
+    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(spin);
+    r.staked += static_cast<long long>(cards) * bet;
+
+    // The cards, their free centres and the bonus-pool diamond.
+    round.cards.clear();
+    round.cellOf.assign(static_cast<std::size_t>(cards), {});
+    for (int c = 0; c < cards; ++c) {
+        auto card = std::make_shared<RaltoGird>();
+        RaltoGird::DealNumbers(deal);
+        card->InitGridNumber(deal);
+        auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
+        lookup.fill(-1);
+        for (int i = 0; i < 25; ++i) lookup[static_cast<std::size_t>(deal[static_cast<std::size_t>(i)])] = static_cast<std::int8_t>(i);
+        card->GetNode(2, 2)->SetNodeSelectd(true, true, true);
+        round.cards.push_back(std::move(card));
+    }
+    PlaceBonusPoolDiamond(round, r);
+    const int diamondsBefore = D::playerGameDiamonCount();
+    const int poolBefore = D::PlayerGameCoinForDiamon();
+
+    // The planned balls, every one daubed on every card that has it, until a card is full.
+    D::gameState() = GameState::PlayIng;
+    const int target = round.GetBingoCount(cards);
+    const std::vector<int> balls = round.GetBingoNumber2(target);
+    const auto& plan = round.lastPlan();
+    std::array<int, 4> daubed{1, 1, 1, 1};  // the centres
+    bool over = false;
+    for (int ball : balls) {
+        if (ball < 1 || ball > 75) continue;
+        for (int c = 0; c < cards && !over; ++c) {
+            int cell = round.cellOf[static_cast<std::size_t>(c)][static_cast<std::size_t>(ball)];
+            if (cell < 0) continue;
+            RaltoGird& card = *round.cards[static_cast<std::size_t>(c)];
+            if (card.allNewGirdNodes()[static_cast<std::size_t>(cell)].itemState != ItemState::UnSelected) continue;
+            card.SetGridSelecd(cell / 5, cell % 5);
+            if (++daubed[static_cast<std::size_t>(c)] == 25) {
+                // Thirteen lines: the jackpot, and the round ends there.
+                D::gameState() = GameState::GameOver;
+                D::UserIsGetBigJiangDiao() = true;
+                over = true;
+            }
+        }
+        if (over) break;
+    }
+    D::gameState() = GameState::GameOver;
+
+    // The round's count, and the summary's pay and statistics.
+    std::vector<BingoPatterns::CardCount> counts;
+    counts.reserve(static_cast<std::size_t>(cards));
+    for (auto& card : round.cards) {
+        int c = BingoPatterns::CountLines(BingoPatterns::DaubMask(card->allNewGirdNodes()));
+        counts.push_back({c, 0});
+        if (c >= BingoPatterns::kLineCount) ++r.fullCards;
+    }
+    const int total = BingoPatterns::UpDateAllBingoCount(counts);
+    D::getAllBingoCount() = total;
+    r.paid += static_cast<long long>(total) * bet;
+    // The summary's running totals of bingos and cards are statistics nothing reads; the last winning
+    // round is what the planner needs.
+    if (total > 0) {
+        D::SetplayerEarnZhuanshiLastSpin(spin);
+        ++r.winningRounds;
+    }
+
+    const int diamondsAfter = D::playerGameDiamonCount();
+    r.poolDiamondsCollected += std::max(0, diamondsAfter - diamondsBefore);
+    if (diamondsAfter >= 5) {
+        ++r.poolCashOuts;
+        r.poolCoins += poolBefore;
+        // Once the fifth diamond has landed the HUD empties the pool's count for the next five.
+        D::SetplayerGameDiamonCount(0);
+    }
+    r.xp += PlayerGlobalData::getXpForNowBureau();
+    ++r.rounds;
+    Bump(r.targets, target);
+    Bump(r.counted, total);
+    r.attempts[static_cast<std::size_t>(std::clamp(plan.attempts, 0, 10))]++;
+    if (plan.met) ++r.met;
+    if (total == target) ++r.exact;
+    r.targetSum += target;
+    r.countedSum += total;
+}
+
+std::shared_ptr<const eng::Json> LoadLevelTable(const std::string& assetsRoot) {
+    eng::Resources res(assetsRoot, true);
+    auto text = res.LoadText(PlayerGlobalData::levelCongfigPath);
+    if (!text) return nullptr;
+    auto j = eng::ParseJson(*text);
+    if (!j || !j->is_object()) return nullptr;
+    return std::make_shared<const eng::Json>(std::move(*j));
+}
+
+// ---------------------------------------------------------------- report
+
+std::string Percent(long long part, long long whole) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f%%", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+    return buf;
+}
+double Ratio(long long a, long long b) { return b > 0 ? static_cast<double>(a) / static_cast<double>(b) : 0.0; }
+std::string Histogram(const std::vector<long long>& h, long long total, std::size_t from = 0) {
+    std::string out;
+    for (std::size_t i = from; i < h.size(); ++i) {
+        if (h[i] == 0) continue;
+        if (!out.empty()) out += "  ";
+        out += std::to_string(i) + ": " + Percent(h[i], total);
+    }
+    return out.empty() ? "-" : out;
+}
+std::string Thousands(double v) {
+    long long n = std::llround(v);
+    std::string s = std::to_string(n < 0 ? -n : n), out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && (s.size() - i) % 3 == 0) out += ',';
+        out += s[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+int PrintPlan(const SimulateOptions& o, const PlanResult& r, int jobs) {
+    const NaturalBaseline& b = r.baseline;
+    const double naturalChance = Ratio(b.withPattern, b.games);
+    const double naturalBingos = Ratio(b.countedBingos, b.games);
+    const double rate = r.seconds > 0 ? static_cast<double>(r.rounds) / r.seconds : 0;
+    std::vector<long long> attempts(r.attempts.begin(), r.attempts.end());
+    long long attemptSum = 0;
+    for (std::size_t i = 0; i < attempts.size(); ++i) attemptSum += static_cast<long long>(i) * attempts[i];
+    if (o.json) {
+        eng::Json j = {
+            {"mode", "plan"},
+            {"rounds", r.rounds},
+            {"cards", r.cards},
+            {"room", r.room},
+            {"bet", r.bet},
+            {"players", r.players},
+            {"seed", o.seed},
+            {"jobs", jobs},
+            {"targets", r.targets},
+            {"meanTarget", Ratio(r.targetSum, r.rounds)},
+            {"planner", {{"met", r.met}, {"metRate", Ratio(r.met, r.rounds)}, {"attempts", attempts},
+                         {"meanAttempts", Ratio(attemptSum, r.rounds)}}},
+            {"countedBingos", r.counted},
+            {"meanCountedBingos", Ratio(r.countedSum, r.rounds)},
+            {"roundsWithBingo", r.winningRounds},
+            {"countedEqualsTarget", r.exact},
+            {"diamonds", {{"staked", r.staked}, {"paid", r.paid}, {"returnToPlayer", Ratio(r.paid, r.staked)}}},
+            {"fullCards", r.fullCards},
+            {"bonusPool", {{"placed", r.poolDiamondsPlaced}, {"collected", r.poolDiamondsCollected},
+                           {"cashOuts", r.poolCashOuts}, {"coins", r.poolCoins}}},
+            {"meanXp", Ratio(r.xp, r.rounds)},
+            {"natural29", {{"games", b.games}, {"withPattern", b.withPattern}, {"chance", naturalChance},
+                           {"meanCountedBingos", naturalBingos},
+                           {"returnToPlayer", naturalBingos / static_cast<double>(r.cards)}}},
+            {"seconds", r.seconds},
+            {"roundsPerSecond", rate},
+        };
+        std::printf("%s\n", j.dump(2).c_str());
+        return 0;
+    }
+    std::printf("dabbly simulate: plan mode, %lld rounds of %d card%s in room %d at %d per card, %d players, seed %llu, "
+                "%d job%s\n",
+                r.rounds, r.cards, r.cards == 1 ? "" : "s", r.room, r.bet, r.players,
+                static_cast<unsigned long long>(o.seed), jobs, jobs == 1 ? "" : "s");
+    std::printf("  targets drawn      %s   (mean %.3f)\n", Histogram(r.targets, r.rounds).c_str(),
+                Ratio(r.targetSum, r.rounds));
+    std::printf("  planner            met its target in %s of rounds, attempts %s   (mean %.2f)\n",
+                Percent(r.met, r.rounds).c_str(), Histogram(attempts, r.rounds, 1).c_str(),
+                Ratio(attemptSum, r.rounds));
+    std::printf("  counted bingos     %s   (mean %.3f; equal to the target in %s)\n",
+                Histogram(r.counted, r.rounds).c_str(), Ratio(r.countedSum, r.rounds), Percent(r.exact, r.rounds).c_str());
+    std::printf("  diamonds           staked %s, paid %s: return to player %s\n", Thousands(static_cast<double>(r.staked)).c_str(),
+                Thousands(static_cast<double>(r.paid)).c_str(), Percent(r.paid, r.staked).c_str());
+    std::printf("  full cards         %lld\n", r.fullCards);
+    std::printf("  bonus pool         %lld diamonds placed, %lld collected, %lld pools cashed (%s coins)\n",
+                r.poolDiamondsPlaced, r.poolDiamondsCollected, r.poolCashOuts,
+                Thousands(static_cast<double>(r.poolCoins)).c_str());
+    std::printf("  beside 29 random balls (%lld games):\n", b.games);
+    std::printf("    at least one bingo   planned %s   natural %.1f%%\n", Percent(r.winningRounds, r.rounds).c_str(),
+                100.0 * naturalChance);
+    std::printf("    counted bingos       planned %.3f   natural %.3f per round\n", Ratio(r.countedSum, r.rounds),
+                naturalBingos);
+    std::printf("    return to player     planned %s   natural %.1f%%\n", Percent(r.paid, r.staked).c_str(),
+                100.0 * naturalBingos / static_cast<double>(r.cards));
+    std::printf("  speed              %.2f s: %s rounds/s\n", r.seconds, Thousands(rate).c_str());
+    return 0;
+}
+
+int PrintNatural(const SimulateOptions& o, const NaturalResult& n, int players, int jobs) {
+    const bool exact = n.cards == 1;
+    const double rate = n.seconds > 0 ? static_cast<double>(n.games) / n.seconds : 0;
+    if (o.json) {
+        eng::Json chance = eng::Json::array(), exactChance = eng::Json::array();
+        const auto exactByCalls = ExactNaturalChances();
+        for (int k = 1; k <= 75; ++k) {
+            chance.push_back(n.ChanceBy(k));
+            if (exact) exactChance.push_back(exactByCalls[static_cast<std::size_t>(k)]);
+        }
+        eng::Json j = {{"mode", "natural"},   {"cards", n.cards},           {"games", n.games},
+                       {"players", players},  {"seed", o.seed},             {"jobs", jobs},
+                       {"chanceByCalls", chance}, {"meanCallsToFirstPattern", n.MeanCalls()},
+                       {"seconds", n.seconds}, {"gamesPerSecond", rate}};
+        if (exact) {
+            j["exactChanceByCalls"] = exactChance;
+            j["exactMeanCallsToFirstPattern"] = ExactNaturalMeanCalls();
+        }
+        std::printf("%s\n", j.dump(2).c_str());
+        return 0;
+    }
+    std::printf("dabbly simulate: natural mode, %lld games of %d card%s, %d players, seed %llu, %d job%s\n", n.games,
+                n.cards, n.cards == 1 ? "" : "s", players, static_cast<unsigned long long>(o.seed), jobs,
+                jobs == 1 ? "" : "s");
+    std::printf("  calls  chance of at least one pattern%s\n", exact ? "   exact" : "");
+    const auto exactByCalls = ExactNaturalChances();
+    for (int k = 1; k <= 75; ++k) {
+        if (exact)
+            std::printf("  %5d  %8.4f%%                        %8.4f%%\n", k, 100.0 * n.ChanceBy(k),
+                        100.0 * exactByCalls[static_cast<std::size_t>(k)]);
+        else
+            std::printf("  %5d  %8.4f%%\n", k, 100.0 * n.ChanceBy(k));
+    }
+    if (exact)
+        std::printf("  mean calls to the first pattern: %.3f (exact %.3f)\n", n.MeanCalls(), ExactNaturalMeanCalls());
+    else
+        std::printf("  mean calls to the first pattern: %.3f\n", n.MeanCalls());
+    std::printf("  speed: %.2f s: %s games/s\n", n.seconds, Thousands(rate).c_str());
+    return 0;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- natural mode
+
+double NaturalResult::ChanceBy(int n) const {
+    if (games <= 0) return 0;
+    long long by = 0;
+    for (int k = 1; k <= std::min(n, 75); ++k) by += firstPatternAt[static_cast<std::size_t>(k)];
+    return static_cast<double>(by) / static_cast<double>(games);
+}
+
+double NaturalResult::MeanCalls() const {
+    if (games <= 0) return 0;
+    long long sum = 0;
+    for (int k = 1; k <= 75; ++k) sum += static_cast<long long>(k) * firstPatternAt[static_cast<std::size_t>(k)];
+    return static_cast<double>(sum) / static_cast<double>(games);
+}
+
+NaturalResult RunNaturalGames(int cards, long long games, std::uint64_t seed, int players, int jobs, bool progress) {
+    cards = std::clamp(cards, 1, 4);
+    players = PlayersFor(players, games);
+    jobs = JobsFor(jobs, players);
+    std::vector<std::array<long long, 76>> perPlayer(static_cast<std::size_t>(players));
+    std::atomic<long long> done{0};
+    const auto start = Clock::now();
+    ForEachPlayer(players, jobs, games, done, progress, "games", [&](int p) {
+        NaturalTable table(cards, PlayerSeed(seed, kSaltNatural, p));
+        auto& hist = perPlayer[static_cast<std::size_t>(p)];
+        hist.fill(0);
+        const long long mine = ShareOf(games, players, p);
+        for (long long g = 0; g < mine; ++g) {
+            ++hist[static_cast<std::size_t>(table.FirstPattern())];
+            if ((g & 4095) == 4095) done.fetch_add(4096, std::memory_order_relaxed);
+        }
+        done.fetch_add(mine & 4095, std::memory_order_relaxed);
+    });
+    NaturalResult out;
+    out.cards = cards;
+    out.games = games;
+    for (auto& h : perPlayer)
+        for (std::size_t k = 0; k < h.size(); ++k) out.firstPatternAt[k] += h[k];
+    out.seconds = Seconds(start);
+    return out;
+}
+
+NaturalBaseline RunNaturalBaseline(int cards, long long games, std::uint64_t seed, int players, int jobs) {
+    cards = std::clamp(cards, 1, 4);
+    players = PlayersFor(players, games);
+    jobs = JobsFor(jobs, players);
+    std::vector<NaturalBaseline> perPlayer(static_cast<std::size_t>(players));
+    std::atomic<long long> done{0};
+    ForEachPlayer(players, jobs, games, done, false, "games", [&](int p) {
+        NaturalTable table(cards, PlayerSeed(seed, kSaltBaseline, p));
+        NaturalBaseline& b = perPlayer[static_cast<std::size_t>(p)];
+        const long long mine = ShareOf(games, players, p);
+        for (long long g = 0; g < mine; ++g) {
+            table.Deal();
+            for (int k = 0; k < VdioBingoNumberPlanner::_bingoNnmbersCount; ++k) table.Call();
+            int total = 0;
+            bool any = false;
+            for (int c = 0; c < cards; ++c) {
+                int lines = BingoPatterns::CountLines(table.mask(c));
+                any = any || lines > 0;
+                total += BingoPatterns::RoundBingoShare(lines, 0);
+            }
+            ++b.games;
+            b.withPattern += any ? 1 : 0;
+            b.countedBingos += total;
+        }
+    });
+    NaturalBaseline out;
+    for (auto& b : perPlayer) {
+        out.games += b.games;
+        out.withPattern += b.withPattern;
+        out.countedBingos += b.countedBingos;
+    }
+    return out;
+}
+
+namespace {
+// coef[u]: the signed count (inclusion-exclusion) of sets of patterns whose cells, the free centre aside,
+// number u.
+std::array<long long, 26> PatternSetCoefficients() {
+    std::array<long long, 26> coef{};
+    const int lines = BingoPatterns::kLineCount;
+    for (unsigned set = 1; set < (1u << lines); ++set) {
+        std::uint32_t cells = 0;
+        for (int l = 0; l < lines; ++l)
+            if (set & (1u << l)) cells |= BingoPatterns::kLineMasks[static_cast<std::size_t>(l)];
+        cells &= ~BingoPatterns::kCentreBit;
+        coef[static_cast<std::size_t>(__builtin_popcount(cells))] += (__builtin_popcount(set) & 1) ? 1 : -1;
+    }
+    return coef;
+}
+
+double ChanceFrom(const std::array<long long, 26>& coef, int n) {
+    if (n <= 0) return 0;
+    if (n >= 75) return 1;
+    // P(u given numbers are all among n of 75 calls) = prod_{i<u} (n - i) / (75 - i).
+    double p = 0;
+    for (int u = 0; u <= 25 && u <= n; ++u) {
+        if (coef[static_cast<std::size_t>(u)] == 0) continue;
+        double q = 1;
+        for (int i = 0; i < u; ++i) q *= static_cast<double>(n - i) / static_cast<double>(75 - i);
+        p += static_cast<double>(coef[static_cast<std::size_t>(u)]) * q;
+    }
+    return std::clamp(p, 0.0, 1.0);
+}
+}  // namespace
+
+double ExactNaturalChance(int n) { return ChanceFrom(PatternSetCoefficients(), n); }
+
+std::array<double, 76> ExactNaturalChances() {
+    const auto coef = PatternSetCoefficients();
+    std::array<double, 76> out{};
+    for (int n = 0; n <= 75; ++n) out[static_cast<std::size_t>(n)] = ChanceFrom(coef, n);
+    return out;
+}
+
+double ExactNaturalMeanCalls() {
+    const auto p = ExactNaturalChances();
+    double mean = 0;
+    for (int n = 0; n < 75; ++n) mean += 1.0 - p[static_cast<std::size_t>(n)];
+    return mean;
+}
+
+// ---------------------------------------------------------------- plan mode
+
+std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o) {
+    auto table = LoadLevelTable(o.assetsRoot);
+    if (!table) {
+        eng::Log(std::string("simulate: no level table at ") + PlayerGlobalData::levelCongfigPath);
+        return std::nullopt;
+    }
+    auto room = table->find(std::to_string(o.room));
+    if (room == table->end() || !room->is_object()) {
+        eng::Log("simulate: room " + std::to_string(o.room) + " is not in the level table");
+        return std::nullopt;
+    }
+    int bet = o.bet;
+    if (bet <= 0) {
+        bet = 1;
+        if (auto it = room->find("yazhulevel"); it != room->end() && it->is_array() && !it->empty() &&
+                                                (*it)[0].is_number_integer())
+            bet = (*it)[0].get<int>();
+    }
+    const int cards = std::clamp(o.cards, 1, 4);
+    const int players = PlayersFor(o.players, o.rounds);
+    const int jobs = JobsFor(o.jobs, players);
+    std::vector<PlanResult> perPlayer(static_cast<std::size_t>(players));
+    std::atomic<long long> done{0};
+    const auto start = Clock::now();
+    ForEachPlayer(players, jobs, o.rounds, done, o.progress, "rounds", [&](int p) {
+        eng::Runtime::Options ro;
+        ro.seed = PlayerSeed(o.seed, kSaltPlan, p);
+        ro.loadResources = false;
+        ro.manualWallClock = true;
+        ro.headless = true;
+        eng::Runtime rt(ro);
+        eng::Runtime::Scope scope(rt);
+        rt.echoLog = false;
+        PlayerDataMannager::UseGameLevelData(table);
+        PlayerGlobalData::UseGameLevelData(table);
+        PlayerGlobalData::gameNowrRoomId() = o.room;
+        SimulatedRound round;
+        std::vector<int> deal;
+        PlanResult& r = perPlayer[static_cast<std::size_t>(p)];
+        const long long mine = ShareOf(o.rounds, players, p);
+        for (long long i = 0; i < mine; ++i) {
+            PlayOneRound(round, cards, bet, r, deal);
+            if ((i & 63) == 63) done.fetch_add(64, std::memory_order_relaxed);
+            // Keep what the runtime logs from piling up over a long history.
+            if (rt.logLines.size() > 1000) rt.logLines.clear();
+        }
+        done.fetch_add(mine & 63, std::memory_order_relaxed);
+        round.cards.clear();
+    });
+    PlanResult out;
+    out.cards = cards;
+    out.room = o.room;
+    out.bet = bet;
+    out.players = players;
+    for (const auto& r : perPlayer) AddInto(out, r);
+    out.seconds = Seconds(start);
+    // Beside it: the same cards with 29 random balls.
+    const long long baselineGames = o.baselineGames > 0 ? o.baselineGames : std::max<long long>(o.rounds, 100000);
+    out.baseline = RunNaturalBaseline(cards, baselineGames, o.seed, players, jobs);
+    return out;
+}
+
+// ---------------------------------------------------------------- the command
+
+void AddSimulateCommand(CLI::App& app) {
+    auto* sub = app.add_subcommand("simulate", "play rounds with the real rules, no drawing, and report the economy");
+    sub->add_option("--mode", CLI::callback_t{}, "plan (the planner picks the balls) or natural (random balls)")
+        ->type_size(1)
+        ->check(CLI::IsMember({"plan", "natural"}));
+    sub->add_option("--rounds", CLI::callback_t{}, "rounds to play (plan) or games (natural); default 10000")
+        ->type_size(1)
+        ->check(CLI::NonNegativeNumber);
+    sub->add_option("--cards", CLI::callback_t{}, "cards per round, 1 to 4; default 4")->type_size(1)->check(CLI::Range(1, 4));
+    sub->add_option("--room", CLI::callback_t{}, "room of the level table; default 1")->type_size(1)->check(CLI::PositiveNumber);
+    sub->add_option("--players", CLI::callback_t{}, "independent players sharing the rounds; default min(rounds, 64)")
+        ->type_size(1)
+        ->check(CLI::PositiveNumber);
+    sub->add_option("--jobs", CLI::callback_t{}, "worker threads; default one per core")->type_size(1)->check(CLI::PositiveNumber);
+    sub->add_option("--seed", CLI::callback_t{}, "seed of the run; default 1")->type_size(1);
+    sub->add_option("--bet", CLI::callback_t{}, "bet per card; default the room's lowest")->type_size(1)->check(CLI::PositiveNumber);
+    sub->add_option("--assets", CLI::callback_t{}, "assets folder of the level table (default: the game's own)")->type_size(1);
+    sub->add_flag("--json")->description("print the report as JSON");
+    sub->add_flag("--no-progress")->description("no progress line on stderr");
+}
+
+std::optional<SimulateOptions> SimulateOptionsFrom(const CLI::App& app) {
+    const CLI::App* sub = nullptr;
+    try {
+        sub = app.get_subcommand("simulate");
+    } catch (const CLI::Error&) {
+        return std::nullopt;
+    }
+    if (!sub || sub->count() == 0) return std::nullopt;
+    SimulateOptions o;
+    auto given = [&](const char* name) -> const CLI::Option* {
+        const CLI::Option* opt = sub->get_option_no_throw(name);
+        return opt && opt->count() > 0 && !opt->results().empty() ? opt : nullptr;
+    };
+    try {
+        if (auto* v = given("--mode")) o.mode = v->results().back();
+        if (auto* v = given("--rounds")) o.rounds = std::stoll(v->results().back());
+        if (auto* v = given("--cards")) o.cards = std::stoi(v->results().back());
+        if (auto* v = given("--room")) o.room = std::stoi(v->results().back());
+        if (auto* v = given("--players")) o.players = std::stoi(v->results().back());
+        if (auto* v = given("--jobs")) o.jobs = std::stoi(v->results().back());
+        if (auto* v = given("--seed")) o.seed = std::stoull(v->results().back());
+        if (auto* v = given("--bet")) o.bet = std::stoi(v->results().back());
+        if (auto* v = given("--assets")) o.assetsRoot = v->results().back();
+    } catch (const std::exception&) {
+        eng::Log("simulate: a number option is out of range; using the defaults");
+    }
+    o.json = sub->get_option_no_throw("--json") && sub->get_option_no_throw("--json")->count() > 0;
+    o.progress = !(sub->get_option_no_throw("--no-progress") && sub->get_option_no_throw("--no-progress")->count() > 0);
+    return o;
+}
+
+int RunSimulateCommand(const SimulateOptions& options) {
+    SimulateOptions o = options;
+    o.cards = std::clamp(o.cards, 1, 4);
+    if (o.rounds < 0) o.rounds = 0;
+    if (o.mode == "natural") {
+        const int players = PlayersFor(o.players, o.rounds);
+        const int jobs = JobsFor(o.jobs, players);
+        NaturalResult n = RunNaturalGames(o.cards, o.rounds, o.seed, players, jobs, o.progress);
+        return PrintNatural(o, n, players, jobs);
+    }
+    if (o.mode != "plan") {
+        std::fprintf(stderr, "simulate: unknown mode '%s' (plan or natural)\n", o.mode.c_str());
+        return 2;
+    }
+    auto r = RunPlanRounds(o);
+    if (!r) {
+        std::fprintf(stderr, "simulate: room %d has no data in the level table\n", o.room);
+        return 1;
+    }
+    return PrintPlan(o, *r, JobsFor(o.jobs, r->players));
+}

@@ -1,0 +1,44 @@
+#include <benchmark/benchmark.h>
+
+#include "app/Simulator.h"
+
+namespace {
+// Plan rounds of 4 cards on one core: one player's history of rounds, the whole round as the simulator
+// plays it (bet, deal, plan, daubs, count, pay, counters).
+void BM_SimulatePlanRounds(benchmark::State& state) {
+    SimulateOptions o;
+    o.cards = static_cast<int>(state.range(0));
+    o.rounds = state.range(1);
+    o.players = 1;
+    o.jobs = 1;
+    o.progress = false;
+    double rounds = 0, seconds = 0;
+    for (auto _ : state) {
+        auto r = RunPlanRounds(o);
+        if (!r) {
+            state.SkipWithError("no level table");
+            return;
+        }
+        rounds += static_cast<double>(r->rounds);
+        seconds += r->seconds;
+    }
+    state.counters["rounds_per_s"] = rounds / seconds;
+}
+BENCHMARK(BM_SimulatePlanRounds)->Args({4, 20000})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Natural games (calls until the first pattern) of one card on one core.
+void BM_SimulateNaturalGames(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    const long long games = 2'000'000;
+    double played = 0, seconds = 0;
+    for (auto _ : state) {
+        NaturalResult r = RunNaturalGames(cards, games, 1, 1, 1);
+        played += static_cast<double>(r.games);
+        seconds += r.seconds;
+        benchmark::DoNotOptimize(r.firstPatternAt.data());
+    }
+    state.counters["games_per_s"] = played / seconds;
+}
+BENCHMARK(BM_SimulateNaturalGames)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
+BENCHMARK_MAIN();

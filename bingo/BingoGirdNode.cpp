@@ -1,0 +1,219 @@
+#include "bingo/BingoGirdNode.h"
+
+#include <memory>
+#include <string>
+
+#include "bingo/BingoRoundLinks.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGird.h"
+#include "core/SchudleManger.h"
+#include "engine/Node.h"
+#include "profile/PlayerGlobalData.h"
+
+template <class F>
+void BingoGirdNode::Later(float seconds, F fn) {
+    std::shared_ptr<eng::Object> keep;
+    if (owner) keep = owner->weak_from_this().lock();
+    // A card that no scene object owns cannot be kept alive, so nothing may wait on it.
+    if (!keep) return;
+    SchudleManger::instance()->Schudle(eng::Action<>([keep, fn]() mutable { fn(); }), seconds);
+}
+
+void BingoGirdNode::InitItem(eng::Node* item) {
+    girdItem.Reset(item);
+    if (!item) return;
+    text.Reset(item->Find("Text"));
+    seleced.Reset(item->Find("Selectd"));
+    ShowLabel(true);
+    ShowMark(false);
+}
+
+void BingoGirdNode::SetNumber(int num) {
+    number = num;
+    if (eng::Node* label = text.Get()) RaltoGird::SetLabelText(label, std::to_string(num));
+}
+
+void BingoGirdNode::ShowMark(bool show) {
+    m_MarkShown = show;
+    if (eng::Node* m = seleced.Get()) m->SetActive(show);
+}
+
+void BingoGirdNode::ShowLabel(bool show) {
+    m_LabelShown = show;
+    if (eng::Node* t = text.Get()) t->SetActive(show);
+}
+
+void BingoGirdNode::HideSmallTool() {
+    if (eng::Node* item = girdItem.Get())
+        if (eng::Node* tool = item->Find(m_SmallToolsName)) tool->SetActive(false);
+}
+
+void BingoGirdNode::SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation) {
+    if (itemState == ItemState::Selected && m_MarkShown) return;
+    itemState = ItemState::Selected;
+    if (isDoSelectDefatThing) DoSelectNodeDefatThing();
+    DoRealNodeSelectd(isShow, isDoSelectDefatThing, isShowSmallToolsAnimation);
+}
+
+void BingoGirdNode::DoSelectNodeDefatThing() {
+    PlayerGlobalData::getXpForNowBureau() += itemType == ItemType::Xp ? 20 : 1;
+    switch (itemType) {
+        case ItemType::Coin: PlayerGlobalData::getCoinForNowBureau() += 100; break;
+        case ItemType::Box: PlayerDataMannager::getBoxForNowBureau() += 1; break;
+        case ItemType::Diamond: {
+            int count = PlayerDataMannager::playerGameDiamonCount() + 1;
+            PlayerDataMannager::SetplayerGameDiamonCount(count);
+            if (count == 1) PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(PlayerGlobalData::NowTicksText());
+            if (count == 5) {
+                // The fifth diamond cashes the whole pool into the round and starts the pool over.
+                PlayerGlobalData::getCoinForNowBureau() += PlayerDataMannager::PlayerGameCoinForDiamon();
+                PlayerDataMannager::SetPlayerGameCoinForDiamon(PlayerDataMannager::PlayerStartGameCoinForDiamon());
+            }
+            break;
+        }
+        case ItemType::AddTime:
+            if (IBingoRound* round = BingoRoundLinks::round()) round->AddTime(10, false);
+            break;
+        case ItemType::ZhuanShi: PlayerGlobalData::getZhuanShiForNowBureau() += 1; break;
+        case ItemType::MapSprite: PlayerDataMannager::palyerNowBureauGetXiaochuMapCount() += 1; break;
+        case ItemType::AddBall_1:
+            if (IBingoRound* round = BingoRoundLinks::round()) round->ToolsAddBingoNumber(1);
+            break;
+        default: break;
+    }
+}
+
+void BingoGirdNode::DoRealNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowAnimation) {
+    if (isShow && itemType != ItemType::BingoEffect) {
+        ShowLabel(false);
+        ShowMark(true);
+    }
+    // The reward animation plays on the cell's object; a headless cell has nothing to play it on.
+    if (isDoSelectDefatThing && girdItem.Get())
+        Later(kAnimationDelay, [this, isShowAnimation] { DoDeflatUIAnimation(isShowAnimation); });
+}
+
+const char* BingoGirdNode::DaubSoundName(ItemType type) {
+    switch (type) {
+        case ItemType::None: return "daub";
+        case ItemType::Coin: return "daub_coin";
+        case ItemType::Xp: return "daub_xp";
+        case ItemType::Diamond: return "daub_events";
+        case ItemType::AddTime: return "add_time";
+        case ItemType::ZhuanShi: return "daub_events";
+        case ItemType::Box: return "daub_chest";
+        default: return nullptr;
+    }
+}
+
+void BingoGirdNode::PlaySoundByType() const {
+    if (const char* name = DaubSoundName(itemType)) BingoRoundLinks::PlaySound(name);
+}
+
+void BingoGirdNode::DoDeflatUIAnimation(bool isShowAnimation) {
+    const eng::Vec3 at = pos;
+    const ItemType type = itemType;
+    auto hud = [] { return BingoRoundLinks::hud(); };
+    auto icon = [hud, at, type] {
+        if (IBingoHud* h = hud()) h->ShowFlayAdd(at, h->GetFlyPreFabByItemType(type), "");
+    };
+    auto xpLater = [this, hud, at] {
+        Later(0.2f, [hud, at] {
+            if (IBingoHud* h = hud()) h->ShowFlyXp(at, 1);
+        });
+    };
+    if (type == ItemType::Diamond) {
+        // Without the flourish the diamond comes from the middle of the round screen.
+        const eng::Vec3 start = isShowAnimation ? at : eng::Vec3{0, 0, 0};
+        if (isShowAnimation) xpLater();
+        auto fly = [hud, start] {
+            if (IBingoHud* h = hud()) h->ShowFlyDiamon(start);
+            BingoRoundLinks::PlaySound("gem_move");
+        };
+        if (PlayerDataMannager::playerGameDiamonCount() == 1) {
+            // The room's first diamond explains the pool first; once the round is over there is no one to tell.
+            if (PlayerDataMannager::gameState() != GameState::GameOver) {
+                if (IBingoReadingTip* tip = BingoRoundLinks::readingTip())
+                    tip->ShowBoundPoolTip(eng::Action<>(fly));
+                else
+                    fly();
+            }
+        } else {
+            fly();
+        }
+    } else if (type == ItemType::AddTime) {
+        if (isShowAnimation) {
+            xpLater();
+            icon();
+        }
+        if (IBingoHud* h = hud()) h->ShowTimeAddEffect(10);
+    } else if (isShowAnimation) {
+        switch (type) {
+            case ItemType::None:
+                if (IBingoHud* h = hud()) h->ShowFlyXp(at, 1);
+                break;
+            case ItemType::Coin:
+                icon();
+                Later(0.2f, [hud, at] {
+                    if (IBingoHud* h = hud()) h->ShowFlyCoin(at, 100);
+                });
+                break;
+            case ItemType::Xp:
+                icon();
+                Later(0.2f, [hud, at] {
+                    if (IBingoHud* h = hud()) h->ShowFlyXp(at, 20);
+                });
+                break;
+            case ItemType::Bingo:
+                xpLater();
+                icon();
+                Later(1.5f, [this] { SetNodeItemType(ItemType::BingoEffect, true); });
+                break;
+            case ItemType::ZhuanShi:
+            case ItemType::Box:
+            case ItemType::MapSprite:
+            case ItemType::AddBall_1:
+                xpLater();
+                icon();
+                break;
+            default: xpLater(); break;
+        }
+    }
+    if (type != ItemType::None) HideSmallTool();
+}
+
+eng::Node* BingoGirdNode::SetNodeItemType(ItemType type, bool isCreateObj) {
+    const ItemType before = itemType;
+    // The one-cell auto-daub only shows its icon in passing; the cell keeps what it carries.
+    if (type != ItemType::AutoSelect1) itemType = type;
+    if (!isCreateObj) return nullptr;
+    IBingoHud* hud = BingoRoundLinks::hud();
+    eng::Node* prefab = hud ? hud->GetFlyPreFabByItemType(type) : nullptr;
+    if (type == ItemType::BingoEffect) {
+        if (before == ItemType::BingoEffect) return nullptr;
+        ShowMark(false);
+        ShowLabel(false);
+        HideSmallTool();
+    }
+    eng::Node* cell = girdItem.Get();
+    if (!prefab || !cell) return nullptr;
+    eng::Node* iconNode = RaltoGird::CopyObject(*prefab, cell);
+    if (!iconNode) return nullptr;
+    iconNode->SetActive(true);
+    iconNode->name = type == ItemType::BingoEffect ? m_BingGoEffectName : m_SmallToolsName;
+    // First child: drawn beneath the label and the mark.
+    iconNode->SetAsFirstSibling();
+    iconNode->SetLocalPosition({0, 0, 0});
+    return iconNode;
+}
+
+void BingoGirdNode::ShowSelectMoveAnimation(eng::Vec3 startPos, float time) {
+    eng::Node* mark = seleced.Get();
+    if (mark) mark->SetWorldPosition(startPos);
+    ShowMark(true);
+    const eng::Vec3 target = pos;
+    Later(time, [this, target] {
+        if (eng::Node* m = seleced.Get()) m->SetWorldPosition(target);
+        ShowLabel(false);
+    });
+}

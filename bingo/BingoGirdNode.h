@@ -1,0 +1,61 @@
+#pragma once
+#include "bingo/BingoTypes.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "widgets/GirdNode.h"
+
+namespace eng {
+class Node;
+}
+class RaltoGird;
+
+// One cell of a bingo card: its number, the item lying on it, whether it is daubed, and what a daub
+// credits and shows. A cell may have no object on screen (headless cards): then it keeps its state and
+// books its credits, and every visual step is skipped.
+class BingoGirdNode : public GirdNode {
+public:
+    eng::Ref<eng::Node> girdItem;
+    int number = -1;
+    ItemType itemType = ItemType::None;
+    ItemState itemState = ItemState::UnSelected;
+    int useTimesForBingoShape = 0;  // scratch of the rocket
+    eng::Ref<eng::Node> text;       // "Text": the number label
+    eng::Ref<eng::Node> seleced;    // "Selectd": the daub mark
+
+    static constexpr const char* m_SmallToolsName = "samllTool";
+    static constexpr const char* m_BingGoEffectName = "BingoEffect";
+    static constexpr float kAnimationDelay = 0.5f;
+
+    void InitItem(eng::Node* item);
+    void SetNumber(int num);
+    // The daub. A cell already daubed with its mark showing is left alone; one marked without showing
+    // (an auto-daub's first step) goes through again.
+    void SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation);
+    // Books the reward of the cell's item into the round's counters.
+    void DoSelectNodeDefatThing();
+    void DoRealNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowAnimation);
+    void PlaySoundByType() const;
+    // The daub sound of an item, or null for items that play none.
+    static const char* DaubSoundName(ItemType type);
+    void DoDeflatUIAnimation(bool isShowAnimation);
+    // Puts an item on the cell (an icon when isCreateObj and the HUD has a template for it) and returns
+    // the icon made, if any.
+    eng::Node* SetNodeItemType(ItemType type, bool isCreateObj);
+    void ShowSelectMoveAnimation(eng::Vec3 startPos, float time);
+
+    // Whether the daub mark shows (tracked for cells without an object too).
+    bool markShown() const { return m_MarkShown; }
+    bool labelShown() const { return m_LabelShown; }
+    // The grid the cell belongs to; its delayed steps keep the grid alive until they have run.
+    RaltoGird* owner = nullptr;
+
+private:
+    void ShowMark(bool show);
+    void ShowLabel(bool show);
+    void HideSmallTool();
+    // Runs fn after seconds of game time on the scheduler, keeping the card alive meanwhile.
+    template <class F>
+    void Later(float seconds, F fn);
+    bool m_MarkShown = false;
+    bool m_LabelShown = true;
+};

@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "bingo/BingoNumber.h"
+#include "bingo/FixedList.h"
+
+// The number-level model of one card: its numbers by [column, row], its winning lines, and the key
+// positions the video-bingo planner builds a ball list around. Lines and key lists point into this
+// shape's own positions, so a shape can be moved but never copied.
+class BingoShape {
+public:
+    // Shapes are cards: at most five positions a side (lines live in place, see FixedList).
+    static constexpr int kMaxSide = 5;
+    using Line = FixedList<BingoNumber*, kMaxSide>;
+    // Key -> the other positions of its row, then of its column (GetDontKey). A handful of entries,
+    // kept in a flat list in the order the keys were chosen.
+    class KeyMap {
+    public:
+        using Entry = std::pair<const BingoNumber*, std::array<Line, 2>>;
+        std::array<Line, 2>& operator[](const BingoNumber* key);
+        const std::array<Line, 2>* find(const BingoNumber* key) const;
+        std::size_t size() const { return entries_.size(); }
+        void reserve(std::size_t n) { entries_.reserve(n); }
+        auto begin() const { return entries_.begin(); }
+        auto end() const { return entries_.end(); }
+
+    private:
+        std::vector<Entry> entries_;
+    };
+
+    BingoShape(int hori, int vert);
+    BingoShape(const BingoShape&) = delete;
+    BingoShape& operator=(const BingoShape&) = delete;
+    BingoShape(BingoShape&&) = default;
+    BingoShape& operator=(BingoShape&&) = default;
+
+    // Positions [hori, vert], stored column by column.
+    std::vector<BingoNumber> shape;
+    std::vector<Line> bingoShape;
+    std::vector<BingoNumber*> keyNumber;
+    std::vector<BingoNumber*> dontkeyNumber;
+    KeyMap keyToDontKeyMap;
+    int _hori = 0;
+    int _vert = 0;
+
+    BingoNumber* At(int hori, int vert);
+    const BingoNumber* At(int hori, int vert) const;
+
+    // Position [i, j] gets numbers[j + vert * i]; a short list changes nothing.
+    void InitShapeNumber(const std::vector<int>& numbers);
+    void SetShapeState(int hori, int vert, bool state);
+    // Marks every position whose number is in the list; never clears a mark.
+    void SetShapeState(const std::vector<int>& numbers);
+    // The same with the called numbers as a bit set over 0..127 (bit n = number n).
+    void SetShapeStateBits(const std::array<unsigned long long, 2>& called);
+    void ClearnState(bool state);
+    // Complete lines, in line order.
+    std::vector<Line> GetShapeBingo() const;
+    // How many lines are complete (GetShapeBingo().size(), without building the list).
+    int GetShapeBingoCount() const;
+    // The bingos this card would have with the called numbers (bit set as above) and the free centre,
+    // leaving every mark as it was: the planner's check of a candidate list.
+    int CountBingoWith(const std::array<unsigned long long, 2>& called);
+
+    // Chooses the keys (one per column plus the top-left corner, together meeting every line) and fills
+    // keyNumber, dontkeyNumber and the map. Meant for a 5 x 5 shape, once: the map is not emptied.
+    void CreateKeyAndNoKeyNumber();
+    // Along the second index, the key of each first index: k[0] = 0, k[2] never 2, k[1..4] a
+    // permutation of 1..4.
+    std::array<int, 5> GetKeytNumberIndex() const;
+    // First [i, vert] for i != hori, then [hori, i] for i != vert, both in increasing i.
+    std::array<Line, 2> GetDontKey(int hori, int vert);
+};

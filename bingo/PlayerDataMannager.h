@@ -1,0 +1,164 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "bingo/BingoTypes.h"
+#include "engine/Json.h"
+#include "engine/Math.h"
+
+// The bingo modes' data store: the power-up inventory, per-room jackpot, bonus pool and map progress, the
+// video-bingo target-count bag and the settings (all persisted, written through at once), the state and
+// counters of the round being played, and the tuning constants. Static store, never instantiated.
+// The tables it reads often are parsed once and then held in memory for the run.
+class PlayerDataMannager {
+public:
+    // A room's entry of the level table, read once.
+    struct RoomData {
+        std::string title;
+        std::vector<int> yazhulevel;
+        int spritetype = 0;
+        int spritecomplishreward = 0;
+        int jackpot = 0;
+        int boundspool = 0;
+    };
+
+    struct Statics {
+        // round state
+        GameState gameState = GameState::Init;
+        int CardCount = 0;
+        int TatalBetNumber = 0;
+        int PerBitCardCount = 0;
+        bool UserIsGetBigJiangDiao = false;
+        int getAllBingoCount = 0;
+        int getBoxForNowBureau = 0;
+        int palyerNowBureauGetXiaochuMapCount = 0;
+        eng::Vec3 localToWroldRate{1, 1, 1};
+        std::vector<int> canUseNumbers;
+        std::vector<int> rangeScratch;  // reused by CreateNumbersForRange
+        std::vector<int> noBets;        // what yaZhuLevel answers for a room without data
+        // in-memory tables
+        bool toolsLoaded = false;
+        std::map<std::string, int, std::less<>> allToolsData;
+        bool levelDataLoaded = false;
+        std::shared_ptr<const eng::Json> levelData;
+        std::unordered_map<int, std::shared_ptr<const RoomData>> rooms;  // null: room absent
+        bool bigJiangLoaded = false;
+        eng::Json bigJiangData = eng::Json::object();
+        std::unordered_map<std::string, eng::Json> playerSaveData;  // key -> {room: int}
+        bool bagLoaded = false;
+        std::map<int, std::vector<int>> bingoCountBags;  // card count -> entries not drawn yet
+    };
+    static Statics& S();
+
+    // ---- round state ----
+    static GameState& gameState();
+    static int& CardCount();
+    static int& TatalBetNumber();
+    static int& PerBitCardCount();
+    static bool& UserIsGetBigJiangDiao();
+    static int& getAllBingoCount();
+    static int& getBoxForNowBureau();
+    static int& palyerNowBureauGetXiaochuMapCount();
+    static eng::Vec3& localToWroldRate();
+    static std::vector<int>& canUseNumbers();
+    static void ResetOnGameStart();
+
+    // ---- constants ----
+    static constexpr float gameStartFlyObjUseTime = 1.0f;
+    static constexpr float colseUIUseTime = 1.0f;
+    static constexpr float openUIUseTime = 1.0f;
+    static constexpr float UICloseAlpha = 0.5f;
+    static constexpr eng::Color ToolsOnGirdColor{0.7f, 0.7f, 0.7f, 0.4f};
+    static constexpr int costBuyTime10 = 1000;
+    static constexpr int costBuyTime20 = 2000;
+    static constexpr std::array<int, 4> CardToCanUseTime{60, 70, 80, 90};
+    static constexpr int VdioBingoCanuseTime = 45;
+    static constexpr std::array<int, 5> xiaochuSpriteCountForPerBureau{0, 1, 2, 3, 4};
+    static constexpr std::array<int, 5> xiaochuBingoMapCountList{6, 12, 24, 48, 64};
+    static constexpr std::array<std::array<int, 4>, 4> bingoCountProblliatyCountList{
+        {{9, 1, 0, 0}, {6, 2, 1, 1}, {3, 3, 2, 2}, {2, 4, 2, 2}}};
+    static constexpr std::array<ItemType, 9> needCalulatToolsTypes{
+        ItemType::Coin,        ItemType::Xp,          ItemType::Bingo,
+        ItemType::Box,         ItemType::AddBall_1,   ItemType::ZhuanShi,
+        ItemType::AutoSelect1, ItemType::AutoSelect2, ItemType::AutoSelect3};
+    static constexpr const char* bgOfGame = "Sprite/BingoXiaoChu/GameBg/";
+    static constexpr const char* bgOfPluzz = "Sprite/BingoXiaoChu/PluzzBG/";
+
+    // ---- power-up inventory ----
+    static const char* ToolsTypeToKey(ItemType type);
+    static ItemType ToolsKeyToType(std::string_view key);
+    // -1 for types without an inventory key, 0 for a key the table lacks.
+    static int GetToolsCount(ItemType type);
+    // Never below 0; types without a key are never changed.
+    static void ChangeToolsCount(ItemType type, int delta, bool isSave);
+    static void SaveToolsData();
+    static int GetAllToolsCount();
+    static std::string PlayerGameToolsData();
+    static void SetPlayerGameToolsData(const std::string& v);
+    static std::map<std::string, int, std::less<>>& allToolsData();
+
+    // ---- settings and counters ----
+    static int systemyCallNumberSpeedLevel();
+    static void SetsystemyCallNumberSpeedLevel(int v);
+    static int vdioBingoIsAutoSelectNumber();
+    static void SetvdioBingoIsAutoSelectNumber(int v);
+    static int playerLastCardCount();
+    static void SetplayerLastCardCount(int v);
+    static int playerEarnZhuanshiCountForGame();
+    static void SetplayerEarnZhuanshiCountForGame(int v);
+    static int playerLostZhuanshiCountForGame();
+    static void SetplayerLostZhuanshiCountForGame(int v);
+    static int playerEarnZhuanshiLastSpin();
+    static void SetplayerEarnZhuanshiLastSpin(int v);
+    // Seconds between balls.
+    static float callNumberSpeedToTime();
+
+    // ---- room data (the room being played) ----
+    // The room's raw level-table entry, or nothing.
+    static const eng::Json* GetGameDataByGameLevel(int level);
+    // The room's entry read into fields, or nothing.
+    static const RoomData* GetRoomData(int level);
+    static void UseGameLevelData(std::shared_ptr<const eng::Json> table);
+    static std::string titlePath();
+    static const std::vector<int>& yaZhuLevel();
+    static int GetYaZhulevelIndex(int count);
+    static int xiaochuBingoMapNowLevel();
+    static int xiaochuComplishSpriteReward();
+    static int DaJiangNumber();
+    static void SetDaJiangNumber(int v);
+    static int bigJiangAddPerSecode();
+    static int playerGameDiamonCount();
+    static void SetplayerGameDiamonCount(int v);
+    static int PlayerGameCoinForDiamon();
+    static void SetPlayerGameCoinForDiamon(int v);
+    static int PlayerStartGameCoinForDiamon();
+    static std::string PlayerGetFirstGetGameDiamonTime();
+    static void SetPlayerGetFirstGetGameDiamonTime(const std::string& v);
+    // The room's jackpot object; a room seen for the first time gets its defaults and the table is saved.
+    static eng::Json& GetBigJingData(int level);
+    static eng::Json GetBigJiangDefleudData(int level);
+    static int playerNowGetMapAllCount();
+    static void SetplayerNowGetMapAllCount(int v);
+    static bool playerCollectFinishSpriteByRoomID();
+    static void SetplayerCollectFinishSpriteByRoomID(bool v);
+    // Per-room maps {room id: int} under key; level -1 is the room being played.
+    static int GetPlayerSaveData(const std::string& key, int level = -1);
+    static void SavePlayerData(const std::string& key, int value, int level = -1);
+
+    // ---- target-count bag (video bingo) ----
+    static int NowPlayerNeedGetBingoCount(int cardCount);
+    static void CreateBingoCountList(std::vector<int>& list, int cardCount);
+
+    // ---- number source ----
+    // count distinct numbers of [min, max) in random order (fewer when the range is smaller).
+    static std::vector<int> CreateNumbersForRange(int min, int max, int count, bool isfrehCanuseNuber);
+    // Same, into out (cleared first), for callers that reuse a buffer.
+    static void CreateNumbersForRange(int min, int max, int count, bool isfrehCanuseNuber,
+                                      std::vector<int>& out);
+};

@@ -1,0 +1,192 @@
+#include "bingo/RaltoGird.h"
+
+#include <cmath>
+
+#include "bingo/PlayerDataMannager.h"
+#include "engine/Node.h"
+
+void RaltoGird::Awake() {
+    if (eng::Node* tmpl = Find("GirdItem")) {
+        m_tempGirdNode.Reset(tmpl);
+        tmpl->SetActive(false);
+    }
+}
+
+std::vector<BingoGirdNode>& RaltoGird::allNewGirdNodes() { return m_AllNewGirdNoes; }
+
+eng::Vec3 RaltoGird::LowerLeftCorner() const {
+    if (!node()) return {};
+    eng::Vec2 size = node()->Size();
+    return node()->TransformPoint({-size.x / 2, -size.y / 2, 1});
+}
+
+void RaltoGird::InitGird(int horiCount, int vertCount) {
+    eng::Vec2 size = node() ? node()->Size() : eng::Vec2{0, 0};
+    const eng::Vec3 rate = PlayerDataMannager::localToWroldRate();
+    float cw = horiCount > 1 ? size.x / static_cast<float>(horiCount - 1) * rate.x : 0;
+    float ch = vertCount > 1 ? size.y / static_cast<float>(vertCount - 1) * rate.y : 0;
+    SuperGird<BingoGirdNode>::InitGird(horiCount, vertCount, cw, ch, LowerLeftCorner());
+}
+
+eng::Vec3 RaltoGird::CellCentre(int h, int v) const {
+    return {m_StartPos.x + m_GirdWidth * (static_cast<float>(h) + 0.5f),
+            m_StartPos.y + m_GirdHeight * (static_cast<float>(v) + 0.5f), 1};
+}
+
+void RaltoGird::EnsureCells() {
+    if (!m_AllNewGirdNoes.empty()) return;
+    m_AllNewGirdNoes.resize(kSide * kSide);
+    for (int h = 0; h < kSide; ++h)
+        for (int v = 0; v < kSide; ++v) {
+            BingoGirdNode& cell = m_AllNewGirdNoes[static_cast<std::size_t>(h * kSide + v)];
+            cell.hori = static_cast<std::uint8_t>(h);
+            cell.vert = static_cast<std::uint8_t>(v);
+            cell.number = -1;
+            cell.pos = CellCentre(h, v);
+            cell.owner = this;
+        }
+}
+
+void RaltoGird::InitGirdItem() {
+    EnsureCells();
+    // A card without a cell template (headless) has no objects to make.
+    if (!m_tempGirdNode.Get()) return;
+    for (auto& cell : m_AllNewGirdNoes) SetGirdItem(cell.hori, cell.vert, CreateGirdItem(cell.pos));
+}
+
+eng::Node* RaltoGird::CreateGirdItem(eng::Vec3 position) {
+    eng::Node* tmpl = m_tempGirdNode.Get();
+    if (!tmpl || !node()) return nullptr;
+    eng::Node* item = CopyObject(*tmpl, node());
+    if (!item) return nullptr;
+    item->SetWorldPosition(position);
+    item->SetActive(true);
+    return item;
+}
+
+void RaltoGird::SetGirdItem(int h, int v, eng::Node* item) {
+    if (BingoGirdNode* cell = GetNode(h, v)) cell->InitItem(item);
+}
+
+void RaltoGird::InitGridNumber(const std::vector<int>& numbers) {
+    if (numbers.empty()) return;
+    if (m_AllNewGirdNoes.empty()) InitGirdItem();
+    if (numbers.size() != m_AllNewGirdNoes.size()) return;
+    for (std::size_t i = 0; i < numbers.size(); ++i) m_AllNewGirdNoes[i].SetNumber(numbers[i]);
+}
+
+void RaltoGird::ReInitGird() {
+    ReInitGirdPos(LowerLeftCorner());
+    for (auto& cell : m_AllNewGirdNoes) cell.pos = CellCentre(cell.hori, cell.vert);
+}
+
+BingoGirdNode* RaltoGird::GetNode(int h, int v) {
+    if (h < 0 || v < 0 || h >= kSide || v >= kSide) return nullptr;
+    EnsureCells();
+    return &m_AllNewGirdNoes[static_cast<std::size_t>(v + h * kSide)];
+}
+
+eng::Vec3 RaltoGird::GetPos(int h, int v) {
+    BingoGirdNode* cell = GetNode(h, v);
+    return cell ? cell->pos : eng::Vec3{0, 0, 0};
+}
+
+void RaltoGird::SetGridSelecd(int h, int v) {
+    if (BingoGirdNode* cell = GetNode(h, v)) cell->SetNodeSelectd(true, true, true);
+}
+
+bool RaltoGird::WorldToCell(float x, float y, int& h, int& v) const {
+    if (m_GirdWidth <= 0 || m_GirdHeight <= 0) return false;
+    const float sx = m_StartPos.x, sy = m_StartPos.y;
+    if (x < sx || x > sx + kSide * m_GirdWidth || y < sy || y > sy + kSide * m_GirdHeight) return false;
+    h = static_cast<int>(std::floor((x - sx) / m_GirdWidth));
+    v = static_cast<int>(std::floor((y - sy) / m_GirdHeight));
+    // A point exactly on the far edge floors to the sixth cell, which is not on the card.
+    return h >= 0 && h < kSide && v >= 0 && v < kSide;
+}
+
+void RaltoGird::ExecuteClick(eng::Vec3 screenPoint) {
+    if (!girdCanClick || !onClickRaltoGird) return;
+    eng::Runtime* rt = Rt();
+    if (!rt) return;
+    eng::Vec3 world = eng::ScreenToWorld(rt->input, {screenPoint.x, screenPoint.y});
+    int h = 0, v = 0;
+    if (!WorldToCell(world.x, world.y, h, v)) return;
+    BingoGirdNode* cell = GetNode(h, v);
+    if (cell && cell->itemState == ItemState::UnSelected) onClickRaltoGird(mPanelCtrl, h, v);
+}
+
+RaltoGird::CellLine RaltoGird::GetFourCour() {
+    CellLine out;
+    out.reserve(4);
+    for (const auto& c : kCorners) out.push_back(GetNode(c[0], c[1]));
+    return out;
+}
+
+std::vector<RaltoGird::CellLine> RaltoGird::GetDiagonal() {
+    std::vector<CellLine> out(2);
+    for (int i = 0; i < kSide; ++i) {
+        out[0].push_back(GetNode(i, kSide - 1 - i));
+        out[1].push_back(GetNode(i, i));
+    }
+    return out;
+}
+
+std::vector<RaltoGird::CellLine> RaltoGird::GetHoriAndVert() {
+    std::vector<CellLine> out;
+    out.reserve(2 * kSide);
+    for (int i = 0; i < kSide; ++i) {
+        CellLine column, row;
+        for (int j = 0; j < kSide; ++j) {
+            column.push_back(GetNode(i, j));
+            row.push_back(GetNode(j, i));
+        }
+        out.push_back(std::move(column));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<RaltoGird::CellLine> RaltoGird::GetBingoShape() {
+    std::vector<CellLine> out;
+    out.reserve(13);
+    out.push_back(GetFourCour());
+    for (auto& l : GetDiagonal()) out.push_back(std::move(l));
+    for (auto& l : GetHoriAndVert()) out.push_back(std::move(l));
+    return out;
+}
+
+std::vector<int> RaltoGird::DealNumbers() {
+    std::vector<int> out;
+    DealNumbers(out);
+    return out;
+}
+
+void RaltoGird::DealNumbers(std::vector<int>& out) {
+    out.clear();
+    out.reserve(kSide * kSide);
+    std::vector<int> column;
+    for (int h = 0; h < kSide; ++h) {
+        PlayerDataMannager::CreateNumbersForRange(15 * h + 1, 15 * h + 16, kSide, true, column);
+        out.insert(out.end(), column.begin(), column.end());
+    }
+}
+
+void RaltoGird::SetLabelText(eng::Node* label, const std::string& value) {
+    // Until the UI toolkit's text part is in, the number lives in the cell and the label keeps its name.
+    (void)label;
+    (void)value;
+}
+
+eng::Node* RaltoGird::CopyObject(const eng::Node& prefab, eng::Node* parent) {
+    if (!parent) return nullptr;
+    // The layout tree of the template: names, rectangles and visibility, child by child.
+    eng::Node* copy = parent->CreateChild(prefab.name);
+    copy->rect = prefab.rect;
+    for (const auto& child : prefab.children()) {
+        eng::Node* c = CopyObject(*child, copy);
+        if (c && !child->activeSelf()) c->SetActive(false);
+    }
+    if (!prefab.activeSelf()) copy->SetActive(false);
+    return copy;
+}

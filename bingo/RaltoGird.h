@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "bingo/BingoGirdNode.h"
+#include "engine/Action.h"
+#include "engine/Ref.h"
+#include "widgets/SuperGird.h"
+
+class RaltoGamePanelCtrl;
+
+// A bingo card's grid: lays out the 25 cells over the card's "Grid" rectangle, turns a tap into a cell,
+// hands out cells by (h, v) (h the column B..O from the left, v the row from the bottom; cell index
+// h * 5 + v) and builds the card's 13 winning lines from its cells. A grid without a node (headless
+// cards) keeps cells without objects on screen.
+class RaltoGird : public SuperGird<BingoGirdNode> {
+public:
+    using CellLine = std::vector<BingoGirdNode*>;
+    static constexpr int kSide = 5;
+
+    RaltoGamePanelCtrl* mPanelCtrl = nullptr;
+    eng::Action<RaltoGamePanelCtrl*, int, int> onClickRaltoGird;
+    bool girdCanClick = true;
+    std::vector<BingoGirdNode> m_AllNewGirdNoes;  // the 25 cells in index order
+    eng::Ref<eng::Node> m_tempGirdNode;           // the cell template "GirdItem"
+
+    RaltoGird() = default;
+    RaltoGird(const RaltoGird&) = delete;
+    RaltoGird& operator=(const RaltoGird&) = delete;
+
+    void Awake() override;
+    std::vector<std::string> RequiredChildPaths() const override { return {"GirdItem"}; }
+
+    std::vector<BingoGirdNode>& allNewGirdNodes();
+    // Called with 6, 6: one more lattice point than cells on each side.
+    void InitGird(int horiCount, int vertCount);
+    void InitGirdItem();
+    eng::Node* CreateGirdItem(eng::Vec3 position);
+    void SetGirdItem(int h, int v, eng::Node* item);
+    void InitGridNumber(const std::vector<int>& numbers);
+    void ReInitGird();
+    BingoGirdNode* GetNode(int h, int v);
+    eng::Vec3 GetPos(int h, int v);
+    void SetGridSelecd(int h, int v);
+    void ExecuteClick(eng::Vec3 screenPoint) override;
+    // The cell under a world point, or false off the card (the far right and top edges included).
+    bool WorldToCell(float x, float y, int& h, int& v) const;
+
+    // The winning lines: the four corners, the two diagonals (falling, then rising), column i and row i
+    // for i = 0..4, and all 13 in the card's order.
+    CellLine GetFourCour();
+    std::vector<CellLine> GetDiagonal();
+    std::vector<CellLine> GetHoriAndVert();
+    std::vector<CellLine> GetBingoShape();
+
+    // A card's 25 numbers in cell order, dealt column by column: five distinct numbers of the column's
+    // range 15h + 1 .. 15h + 15 from a fresh pool each, in the order the number source returns them.
+    static std::vector<int> DealNumbers();
+    static void DealNumbers(std::vector<int>& out);
+
+    // Our stand-ins for what a card's objects need from the UI: the label's text and a copy of a
+    // template object under a parent, keeping its local layout.
+    static void SetLabelText(eng::Node* label, const std::string& value);
+    static eng::Node* CopyObject(const eng::Node& prefab, eng::Node* parent);
+
+private:
+    void EnsureCells();
+    eng::Vec3 CellCentre(int h, int v) const;
+    eng::Vec3 LowerLeftCorner() const;
+    static constexpr int kCorners[4][2] = {{0, 0}, {0, 4}, {4, 0}, {4, 4}};
+};

@@ -1,0 +1,142 @@
+#include "engine/SdlMixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+constexpr int kOneShotChannels = 24;
+constexpr int kMaxOneShotChannels = 64;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+struct SdlMixerAudioBackend::Device {
+    int reserved = 8;  // channels 0..reserved-1 belong to players
+    int oneShotChannels = kOneShotChannels;
+    int playersMade = 0;
+    ~Device() {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    void Allocate() {
+        Mix_AllocateChannels(reserved + oneShotChannels);
+        Mix_ReserveChannels(reserved);
+    }
+};
+
+namespace {
+class MixClip : public AudioClip {
+public:
+    MixClip(std::string path, Mix_Chunk* chunk, std::shared_ptr<SdlMixerAudioBackend::Device> device)
+        : AudioClip(std::move(path)), chunk(chunk), device_(std::move(device)) {}
+    ~MixClip() override { Mix_FreeChunk(chunk); }  // halts any channel still playing it first
+    Mix_Chunk* chunk;
+
+private:
+    std::shared_ptr<SdlMixerAudioBackend::Device> device_;
+};
+
+class MixPlayer : public AudioPlayer {
+public:
+    MixPlayer(int channel, std::shared_ptr<SdlMixerAudioBackend::Device> device)
+        : channel_(channel), device_(std::move(device)) {}
+    ~MixPlayer() override { Mix_HaltChannel(channel_); }
+    void SetVolume(float v) override {
+        AudioPlayer::SetVolume(v);
+        Mix_Volume(channel_, MixVolume(volume_));
+    }
+    void Play() override {
+        auto* c = dynamic_cast<MixClip*>(clip_.get());
+        if (!c) return;
+        Mix_Volume(channel_, MixVolume(volume_));
+        if (Mix_PlayChannel(channel_, c->chunk, loop ? -1 : 0) < 0)
+            Log(std::string("audio: ") + Mix_GetError());
+    }
+    void Stop() override { Mix_HaltChannel(channel_); }
+    void Pause() override { Mix_Pause(channel_); }
+    void UnPause() override { Mix_Resume(channel_); }
+    bool IsPlaying() const override {
+        auto* c = dynamic_cast<MixClip*>(clip_.get());
+        return c && Mix_Playing(channel_) && !Mix_Paused(channel_) && Mix_GetChunk(channel_) == c->chunk;
+    }
+
+private:
+    int channel_;
+    std::shared_ptr<SdlMixerAudioBackend::Device> device_;
+};
+}  // namespace
+
+std::shared_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log(std::string("audio: no sound device (") + SDL_GetError() + "); playing without sound");
+        return nullptr;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log(std::string("audio: no ogg support: ") + Mix_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log(std::string("audio: no sound device (") + Mix_GetError() + "); playing without sound");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    auto device = std::make_shared<Device>();
+    device->Allocate();
+    return std::shared_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend(std::move(device)));
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() = default;
+
+AudioClipPtr SdlMixerAudioBackend::LoadFile(const std::string& file, const std::string& resourcePath) {
+    // We close the file ourselves: the mixer leaves it open when it does not recognise the data.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!chunk) {
+        Log("audio: sound " + resourcePath + " could not be read: " + Mix_GetError());
+        return nullptr;
+    }
+    return std::make_shared<MixClip>(resourcePath, chunk, device_);
+}
+
+void SdlMixerAudioBackend::PlayOneShot(const AudioClipPtr& clip, float volume) {
+    auto* c = dynamic_cast<MixClip*>(clip.get());
+    if (!c || muted_) return;
+    Device& d = *device_;
+    // Pick the free channel ourselves so its volume is set before the first sample plays.
+    int channel = -1;
+    for (int ch = d.reserved; ch < d.reserved + d.oneShotChannels && channel < 0; ++ch)
+        if (!Mix_Playing(ch)) channel = ch;
+    if (channel < 0 && d.oneShotChannels < kMaxOneShotChannels) {
+        channel = d.reserved + d.oneShotChannels;
+        d.oneShotChannels = std::min(kMaxOneShotChannels, d.oneShotChannels * 2);
+        d.Allocate();
+    }
+    if (channel < 0) return;  // that many sounds at once: one more is not missed
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, c->chunk, 0);
+}
+
+AudioPlayerPtr SdlMixerAudioBackend::CreatePlayer() {
+    Device& d = *device_;
+    if (d.playersMade >= d.reserved) {
+        // More loops than ever before: widen the reserved block. One-shots on the channels that join
+        // it finish on their own.
+        d.reserved *= 2;
+        d.Allocate();
+    }
+    return std::make_shared<MixPlayer>(d.playersMade++, device_);
+}
+
+void SdlMixerAudioBackend::SetMuted(bool muted) {
+    AudioBackend::SetMuted(muted);
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include "engine/render/FontBook.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/Log.h"
+
+namespace eng {
+FontBook::FontBook(std::string path) : path_(std::move(path)) {}
+
+FontBook::~FontBook() {
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+void FontBook::SetPath(std::string path) {
+    if (!tried_) path_ = std::move(path);
+}
+
+bool FontBook::available() {
+    if (!tried_) Font(32, 0);
+    return !failed_;
+}
+
+TTF_Font* FontBook::Font(int px, int outlinePx) {
+    if (failed_) return nullptr;
+    auto key = std::make_pair(px, outlinePx);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    tried_ = true;
+    if (!ttfReady_) {
+        if (TTF_Init() != 0) {
+            failed_ = true;
+            Log(std::string("text: the font engine did not start (") + TTF_GetError() + "); texts are not drawn");
+            return nullptr;
+        }
+        ttfReady_ = true;
+    }
+    TTF_Font* f = TTF_OpenFont(path_.c_str(), px);
+    if (!f) {
+        failed_ = true;
+        Log("text: font " + path_ + " could not be opened (" + TTF_GetError() + "); texts are not drawn");
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
+    fonts_[key] = f;
+    return f;
+}
+
+SDL_Surface* FontBook::Render(const std::string& text, int px, int outlinePx, int wrapPx, HAlign align, Color color) {
+    if (text.empty() || px <= 0) return nullptr;
+    TTF_Font* f = Font(px, outlinePx);
+    if (!f) return nullptr;
+    auto b = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+    SDL_Color ink{b(color.r), b(color.g), b(color.b), 255};
+    bool multiline = wrapPx > 0 || text.find('\n') != std::string::npos;
+    if (!multiline) return TTF_RenderUTF8_Blended(f, text.c_str(), ink);
+    TTF_SetFontWrappedAlign(f, align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER);
+    return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ink, static_cast<Uint32>(wrapPx));
+}
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/ui/Painter.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+// The game's font at every pixel size a screen asks for, and text rendered to white surfaces (the
+// renderer tints them). A font file that cannot be opened is reported once; texts then draw nothing.
+class FontBook {
+public:
+    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    explicit FontBook(std::string path = kDefaultFontPath);
+    ~FontBook();
+    FontBook(const FontBook&) = delete;
+    FontBook& operator=(const FontBook&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Switches to another file before anything was opened (the packaged font, when there is one).
+    void SetPath(std::string path);
+    bool available();
+    // Text in the colour's RGB on transparent; wrapPx > 0 wraps at that width, new lines always break.
+    // Null for empty text or a missing font.
+    SDL_Surface* Render(const std::string& text, int px, int outlinePx, int wrapPx, HAlign align,
+                        Color color = {1, 1, 1, 1});
+    std::size_t openFonts() const { return fonts_.size(); }
+
+private:
+    TTF_Font* Font(int px, int outlinePx);
+    std::string path_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    bool ttfReady_ = false;
+    bool failed_ = false;
+    bool tried_ = false;
+};
+}  // namespace eng

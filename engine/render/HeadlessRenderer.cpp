@@ -1,0 +1,52 @@
+#include "engine/render/HeadlessRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Log.h"
+
+namespace eng {
+HeadlessRenderer::HeadlessRenderer(Renderer::Options options, int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        Log(std::string("render: no drawing surface: ") + SDL_GetError());
+        return;
+    }
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        Log(std::string("render: no software renderer: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_, std::move(options));
+}
+
+HeadlessRenderer::~HeadlessRenderer() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void HeadlessRenderer::Render(Runtime& rt) {
+    if (!renderer_) return;
+    renderer_->DrawScene(rt);
+    SDL_RenderFlush(sdl_);
+}
+
+bool HeadlessRenderer::SavePng(const std::string& path) const {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log("render: could not write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+HeadlessRenderer::Rgba HeadlessRenderer::PixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
+    auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch;
+    Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+    Rgba c;
+    SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+}  // namespace eng

@@ -1,0 +1,473 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiJson.h"
+
+namespace eng {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr int kMaxRasterSide = 2048;
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+
+SDL_Rect Snap(float x0, float y0, float x1, float y1) {
+    int l = static_cast<int>(std::lround(std::min(x0, x1))), r = static_cast<int>(std::lround(std::max(x0, x1)));
+    int t = static_cast<int>(std::lround(std::min(y0, y1))), b = static_cast<int>(std::lround(std::max(y0, y1)));
+    return {l, t, r - l, b - t};
+}
+
+SDL_Vertex Vertex(const Affine& m, Vec2 p, SDL_Color c, float u = 0, float v = 0) {
+    Vec2 s = m.Apply(p);
+    return SDL_Vertex{{s.x, s.y}, c, {u, v}};
+}
+
+void DestroyTexture(SDL_Texture* t) { SDL_DestroyTexture(t); }
+
+// The shown part of a fill, as a local rectangle and the matching texture fractions (v from the top).
+struct Crop {
+    UiRect r;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+Crop CropFor(UiRect r, const FillSpec& f) {
+    Crop c{r};
+    float a = std::clamp(f.amount, 0.f, 1.f);
+    if (f.method == FillMethod::Horizontal) {
+        c.r.w = r.w * a;
+        if (f.origin == FillOrigin::Right) {
+            c.r.x = r.x + r.w * (1 - a);
+            c.u0 = 1 - a;
+        } else {
+            c.u1 = a;
+        }
+    } else if (f.method == FillMethod::Vertical) {
+        c.r.h = r.h * a;
+        if (f.origin == FillOrigin::Top) {
+            c.r.y = r.y + r.h * (1 - a);
+            c.v1 = a;
+        } else {
+            c.v0 = 1 - a;
+        }
+    }
+    return c;
+}
+}  // namespace
+
+std::size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.text);
+    for (std::size_t v : {std::size_t(k.px), std::size_t(k.outline), std::size_t(k.wrap), std::size_t(k.align),
+                          std::size_t(k.ink)})
+        h = h * 1000003u ^ v;
+    return h;
+}
+
+Renderer::Renderer(SDL_Renderer* r, Options options)
+    : r_(r),
+      options_(std::move(options)),
+      fonts_(options_.fontPath.empty() ? FontBook::kDefaultFontPath : options_.fontPath),
+      textCache_(options_.textCacheEntries, options_.textCachePixels, DestroyTexture),
+      shapeCache_(options_.shapeCacheEntries, options_.shapeCachePixels, DestroyTexture) {
+    fontResolved_ = !options_.fontPath.empty();
+}
+
+Renderer::~Renderer() {
+    textCache_.Clear();
+    shapeCache_.Clear();
+    for (auto& [k, e] : spriteTextures_)
+        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+}
+
+void Renderer::BeginFrame() {
+    stats_ = {};
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(r_, &lw, &lh);
+    if (lw <= 0 || lh <= 0) SDL_GetRendererOutputSize(r_, &lw, &lh);
+    if (lw <= 0 || lh <= 0) lw = static_cast<int>(kCanvasWidth), lh = static_cast<int>(kCanvasHeight);
+    float k = static_cast<float>(lh) / kCanvasHeight;
+    screen_ = Affine{k, 0, 0, -k, lw * 0.5f, lh * 0.5f};
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    detail_ = std::clamp(k * std::max(sx, sy), 0.25f, 4.f);
+    clips_.clear();
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void Renderer::DrawScene(Runtime& rt) {
+    if (!fontResolved_) {
+        fontResolved_ = true;
+        if (auto f = rt.resources().FindFile("fonts/DejaVuSans-Bold", {".ttf"})) fonts_.SetPath(*f);
+    }
+    BeginFrame();
+    SDL_Color c = ToSdl(options_.clearColor);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(r_);
+    for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
+    if (++frame_ % 300 == 0) {
+        for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+            if (it->second.sprite.expired()) {
+                if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+                it = spriteTextures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Renderer::DrawSubtree(Node* n) {
+    if (!n) return;
+    BeginFrame();
+    Affine parent = n->parent() ? n->parent()->LocalToCanvas() : Affine{};
+    DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f);
+}
+
+void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
+    if (!n->activeSelf() || n->IsDestroyed()) return;
+    ++stats_.nodes;
+    Affine m = parent * n->LocalMatrix();
+    Selectable* sel = nullptr;
+    bool masked = false;
+    bool hasGraphic = false;
+    for (auto& c : n->components()) {
+        Component* comp = c.get();
+        if (comp->IsDestroyed() || !comp->enabled) continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp))
+            alpha *= g->alpha;
+        else if (auto* s = dynamic_cast<Selectable*>(comp))
+            sel = sel ? sel : s;
+        else if (dynamic_cast<RectMask*>(comp))
+            masked = true;
+        else if (dynamic_cast<Graphic*>(comp))
+            hasGraphic = true;
+    }
+    if (alpha <= 0.002f) return;
+    DrawArgs args{m, alpha, {1, 1, 1, 1}};
+    if (sel) {
+        float s = sel->VisualScale();
+        if (s != 1) args.transform = m = m * Affine::TRS({0, 0}, 0, {s, s});
+        args.tint = sel->VisualTint();
+    }
+    if (hasGraphic) {
+        for (auto& c : n->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || g->IsDestroyed() || !g->enabled) continue;
+            ++stats_.graphics;
+            g->Draw(*this, args);
+        }
+    }
+    if (n->childCount() == 0) return;
+    if (masked) {
+        Vec2 size = n->Size();
+        if (!PushClip(ToScreen(m), {-n->rect.pivot.x * size.x, -n->rect.pivot.y * size.y, size.x, size.y})) return;
+    }
+    // Index loop: drawing never changes the tree, but a graphic may look at it.
+    for (std::size_t i = 0; i < n->childCount(); ++i) DrawNode(n->GetChild(i), m, alpha);
+    if (masked) PopClip();
+}
+
+bool Renderer::PushClip(const Affine& sm, UiRect r) {
+    Vec2 p[4] = {sm.Apply({r.x, r.y}), sm.Apply({r.x + r.w, r.y}), sm.Apply({r.x, r.y + r.h}),
+                 sm.Apply({r.x + r.w, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    SDL_Rect c = Snap(x0, y0, x1, y1);
+    if (!clips_.empty()) {
+        const Clip& o = clips_.back();
+        int l = std::max(c.x, o.x), t = std::max(c.y, o.y);
+        int rr = std::min(c.x + c.w, o.x + o.w), b = std::min(c.y + c.h, o.y + o.h);
+        c = {l, t, rr - l, b - t};
+    }
+    if (c.w <= 0 || c.h <= 0) return false;
+    clips_.push_back({c.x, c.y, c.w, c.h});
+    SDL_RenderSetClipRect(r_, &c);
+    return true;
+}
+
+void Renderer::PopClip() {
+    clips_.pop_back();
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(r_, nullptr);
+    } else {
+        SDL_Rect c{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        SDL_RenderSetClipRect(r_, &c);
+    }
+}
+
+void Renderer::FillQuad(const Affine& sm, UiRect r, Color color) {
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0 || r.w <= 0 || r.h <= 0) return;
+    if (AxisAligned(sm)) {
+        SDL_Rect d = Snap(sm.a * r.x + sm.tx, sm.d * r.y + sm.ty, sm.a * (r.x + r.w) + sm.tx, sm.d * (r.y + r.h) + sm.ty);
+        if (d.w <= 0 || d.h <= 0) return;
+        SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(r_, &d);
+        return;
+    }
+    SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y}, c), Vertex(sm, {r.x + r.w, r.y}, c), Vertex(sm, {r.x + r.w, r.y + r.h}, c),
+                       Vertex(sm, {r.x, r.y + r.h}, c)};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+}
+
+void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw, float sh, const Affine& sm, UiRect r,
+                            Color color) {
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0 || r.w <= 0 || r.h <= 0 || sw <= 0 || sh <= 0) return;
+    if (AxisAligned(sm)) {
+        SDL_Rect d = Snap(sm.a * r.x + sm.tx, sm.d * r.y + sm.ty, sm.a * (r.x + r.w) + sm.tx, sm.d * (r.y + r.h) + sm.ty);
+        int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
+        SDL_Rect s{x0, y0, static_cast<int>(std::lround(sx + sw)) - x0, static_cast<int>(std::lround(sy + sh)) - y0};
+        if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+        SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t.texture, c.a);
+        SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        int flip = (sm.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sm.d > 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyEx(r_, t.texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopy(r_, t.texture, &s, &d);
+        return;
+    }
+    float u0 = sx / t.width, v0 = sy / t.height, u1 = (sx + sw) / t.width, v1 = (sy + sh) / t.height;
+    SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y + r.h}, c, u0, v0), Vertex(sm, {r.x + r.w, r.y + r.h}, c, u1, v0),
+                       Vertex(sm, {r.x + r.w, r.y}, c, u1, v1), Vertex(sm, {r.x, r.y}, c, u0, v1)};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r_, t.texture, v, 4, idx, 6);
+}
+
+void Renderer::TexturedFilled(const CachedTexture* t, const Affine& sm, UiRect r, Color c, const FillSpec& fill) {
+    if (fill.method == FillMethod::Radial360) {
+        Radial(t, sm, r, c, fill);
+        return;
+    }
+    Crop k = fill.method == FillMethod::None ? Crop{r} : CropFor(r, fill);
+    if (!t) {
+        FillQuad(sm, k.r, c);
+        return;
+    }
+    TexturedQuad(*t, k.u0 * t->width, k.v0 * t->height, (k.u1 - k.u0) * t->width, (k.v1 - k.v0) * t->height, sm, k.r, c);
+}
+
+void Renderer::Radial(const CachedTexture* t, const Affine& sm, UiRect r, Color color, const FillSpec& fill) {
+    float amount = std::clamp(fill.amount, 0.f, 1.f);
+    if (amount <= 0) return;
+    if (amount >= 1) {
+        TexturedFilled(t, sm, r, color, FillSpec{});
+        return;
+    }
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    float start = fill.origin == FillOrigin::Top      ? kPi / 2
+                  : fill.origin == FillOrigin::Right  ? 0
+                  : fill.origin == FillOrigin::Bottom ? -kPi / 2
+                                                      : kPi;
+    float sweep = amount * 2 * kPi;
+    float dir = fill.clockwise ? -1.f : 1.f;
+    Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    float hx = r.w * 0.5f, hy = r.h * 0.5f;
+    // The rectangle's edge is straight between its corners: the fan needs only the ends and the corners.
+    std::vector<float> steps{0, sweep};
+    float corner = std::atan2(hy, hx);
+    for (float ca : {corner, kPi - corner, kPi + corner, 2 * kPi - corner}) {
+        float s = std::fmod((ca - start) * dir + 4 * kPi, 2 * kPi);
+        if (s > 0 && s < sweep) steps.push_back(s);
+    }
+    std::sort(steps.begin(), steps.end());
+    auto edge = [&](float s) {
+        float a = start + dir * s, cx = std::cos(a), cy = std::sin(a);
+        float tx = std::fabs(cx) > 1e-6f ? hx / std::fabs(cx) : 1e30f;
+        float ty = std::fabs(cy) > 1e-6f ? hy / std::fabs(cy) : 1e30f;
+        float k = std::min(tx, ty);
+        return Vec2{centre.x + cx * k, centre.y + cy * k};
+    };
+    auto uv = [&](Vec2 p) { return Vec2{(p.x - r.x) / r.w, 1 - (p.y - r.y) / r.h}; };
+    std::vector<SDL_Vertex> v;
+    v.push_back(Vertex(sm, centre, c, 0.5f, 0.5f));
+    for (float s : steps) {
+        Vec2 p = edge(s), q = uv(p);
+        v.push_back(Vertex(sm, p, c, q.x, q.y));
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    if (t) {
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
+        SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(r_, t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
+    if (auto* t = shapeCache_.Find(key)) return t;
+    bool opaque = false;
+    SDL_Surface* s = RasterShape(key, &opaque);
+    if (!s) return nullptr;
+    ++stats_.shapeRasters;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return shapeCache_.Put(key, {tex, key.width, key.height, opaque});
+}
+
+const CachedTexture* Renderer::TextTexture(const TextKey& key) {
+    if (auto* t = textCache_.Find(key)) return t;
+    Color ink{(key.ink >> 24 & 255) / 255.f, (key.ink >> 16 & 255) / 255.f, (key.ink >> 8 & 255) / 255.f, 1};
+    SDL_Surface* s = fonts_.Render(key.text, key.px, key.outline, key.wrap, static_cast<HAlign>(key.align), ink);
+    if (!s) return nullptr;
+    ++stats_.textRasters;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+    CachedTexture ct{tex, s->w, s->h, false};
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return textCache_.Put(key, ct);
+}
+
+const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
+    if (!sprite || !sprite->surface) return nullptr;
+    auto it = spriteTextures_.find(sprite.get());
+    if (it != spriteTextures_.end()) {
+        if (it->second.sprite.lock() == sprite) return it->second.tex.texture ? &it->second.tex : nullptr;
+        if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);  // address reused
+        spriteTextures_.erase(it);
+    }
+    SDL_Surface* surf = sprite->surface.get();
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
+    if (!tex) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
+    if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) && !SDL_HasColorKey(surf);
+    auto& e = spriteTextures_[sprite.get()];
+    e.sprite = sprite;
+    e.tex = {tex, surf->w, surf->h, opaque};
+    return tex ? &e.tex : nullptr;
+}
+
+void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Color mod, const FillSpec& fill) {
+    if (r.w <= 0 || r.h <= 0) return;
+    Affine sm = ToScreen(m);
+    ShapeKind kind = style.kind;
+    if (kind == ShapeKind::RoundedRect && style.radius <= 0) kind = ShapeKind::Rect;
+    bool gradient = style.gradient != GradientDir::None && !(style.from == style.to);
+    // A gradient of one colour is that colour.
+    Color fillColor = style.gradient != GradientDir::None && !gradient ? Multiply(style.color, style.from) : style.color;
+    int w = static_cast<int>(std::lround(r.w * detail_)), h = static_cast<int>(std::lround(r.h * detail_));
+    bool rasterOk = w >= 1 && h >= 1 && w <= kMaxRasterSide && h <= kMaxRasterSide;
+    int radius = static_cast<int>(std::lround(style.radius * detail_));
+    if (fillColor.a > 0) {
+        if ((kind == ShapeKind::Rect && !gradient) || !rasterOk) {
+            // A plain rectangle needs no texture; so does anything too big to rasterise.
+            Color c = gradient ? Multiply(fillColor, Lerp(style.from, style.to, 0.5f)) : fillColor;
+            TexturedFilled(nullptr, sm, r, Multiply(mod, c), fill);
+        } else {
+            ShapeRasterKey key;
+            key.kind = kind;
+            key.width = w, key.height = h;
+            key.radius = radius;
+            key.gradient = gradient ? style.gradient : GradientDir::None;
+            key.from = gradient ? PackRgba(style.from) : 0xFFFFFFFFu;
+            key.to = gradient ? PackRgba(style.to) : 0xFFFFFFFFu;
+            // Tinting a copy is SDL's slow path; a settled colour is drawn into the raster instead.
+            key.tint = style.bake ? PackRgba(fillColor) : 0xFFFFFFFFu;
+            if (auto* t = ShapeTexture(key)) TexturedFilled(t, sm, r, style.bake ? mod : Multiply(mod, fillColor), fill);
+        }
+    }
+    if (style.outlineWidth > 0 && style.outlineColor.a > 0 && rasterOk) {
+        ShapeRasterKey ring;
+        ring.kind = kind;
+        ring.width = w, ring.height = h;
+        ring.radius = radius;
+        ring.ring = std::max(1, static_cast<int>(std::lround(style.outlineWidth * detail_)));
+        ring.tint = style.bake ? PackRgba(style.outlineColor) : 0xFFFFFFFFu;
+        if (auto* t = ShapeTexture(ring))
+            TexturedFilled(t, sm, r, style.bake ? mod : Multiply(mod, style.outlineColor), fill);
+    }
+}
+
+void Renderer::DrawSprite(const Affine& m, const SpritePtr& sprite, UiRect r, Color color, const FillSpec& fill) {
+    if (auto* t = SpriteTexture(sprite)) TexturedFilled(t, ToScreen(m), r, color, fill);
+}
+
+void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color mod) {
+    if (style.text.empty() || !fonts_.available()) return;
+    int px = static_cast<int>(std::lround(style.fontSize * detail_));
+    if (px < 1) return;
+    int wrap = style.wrap ? std::max(1, static_cast<int>(std::lround(r.w * detail_))) : 0;
+    int align = static_cast<int>(style.align);
+    // Glyphs in a settled colour are rendered in it (alpha stays with the draw); otherwise white, tinted.
+    auto ink = [&](Color c) { return style.bake ? PackRgba({c.r, c.g, c.b, 1}) : 0xFFFFFFFFu; };
+    auto drawColor = [&](Color c) {
+        Color k = style.bake ? Color{1, 1, 1, c.a} : c;
+        return Multiply(mod, k);
+    };
+    TextKey mainKey{style.text, px, 0, wrap, align, ink(style.color)};
+    const CachedTexture* main = TextTexture(mainKey);
+    if (!main) return;
+    float tw = main->width / detail_, th = main->height / detail_;
+    float f = 1;
+    if (style.fit && r.w > 0 && r.h > 0) f = std::min({1.f, r.w / tw, r.h / th});
+    float dw = tw * f, dh = th * f;
+    float x = style.align == HAlign::Left ? r.x : style.align == HAlign::Right ? r.x + r.w - dw : r.x + (r.w - dw) / 2;
+    float y = style.valign == VAlign::Top ? r.y + r.h - dh : style.valign == VAlign::Bottom ? r.y : r.y + (r.h - dh) / 2;
+    UiRect box{x, y, dw, dh};
+    Affine sm = ToScreen(m);
+    // Lookups below may evict; texture pointers are taken again after each.
+    if (style.shadow && style.shadowColor.a > 0) {
+        if (const CachedTexture* sh = TextTexture({style.text, px, 0, wrap, align, ink(style.shadowColor)})) {
+            UiRect s{x + style.shadowOffset.x * f, y + style.shadowOffset.y * f, dw, dh};
+            TexturedQuad(*sh, 0, 0, sh->width, sh->height, sm, s, drawColor(style.shadowColor));
+        }
+    }
+    if (style.outlineWidth > 0 && style.outlineColor.a > 0) {
+        int o = std::max(1, static_cast<int>(std::lround(style.outlineWidth * detail_)));
+        if (const CachedTexture* ring = TextTexture({style.text, px, o, wrap, align, ink(style.outlineColor)})) {
+            float ow = ring->width / detail_ * f, oh = ring->height / detail_ * f;
+            UiRect ob{x + (dw - ow) / 2, y + (dh - oh) / 2, ow, oh};
+            TexturedQuad(*ring, 0, 0, ring->width, ring->height, sm, ob, drawColor(style.outlineColor));
+        }
+    }
+    if ((main = TextTexture(mainKey))) TexturedQuad(*main, 0, 0, main->width, main->height, sm, box, drawColor(style.color));
+}
+
+void Renderer::DrawMesh(const Affine& m, const std::vector<PaintVertex>& vertices, const std::vector<int>& indices,
+                        const SpritePtr& sprite) {
+    if (vertices.empty() || indices.empty()) return;
+    const CachedTexture* t = sprite ? SpriteTexture(sprite) : nullptr;
+    Affine sm = ToScreen(m);
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (auto& p : vertices) v.push_back(Vertex(sm, p.pos, ToSdl(p.color), p.uv.x, p.uv.y));
+    std::vector<int> idx;
+    idx.reserve(indices.size());
+    for (int i : indices)
+        if (i >= 0 && i < static_cast<int>(v.size())) idx.push_back(i);
+    idx.resize(idx.size() / 3 * 3);
+    if (t) {
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
+        SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(r_, t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+}  // namespace eng

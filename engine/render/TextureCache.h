@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <list>
+#include <unordered_map>
+
+struct SDL_Texture;
+
+namespace eng {
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;
+};
+
+// Textures by key, least recently used first out once the count or the pixel budget is exceeded.
+template <class Key, class Hash>
+class TextureCache {
+public:
+    TextureCache(std::size_t maxEntries, std::size_t maxPixels, void (*destroy)(SDL_Texture*))
+        : maxEntries_(maxEntries), maxPixels_(maxPixels), destroy_(destroy) {}
+    ~TextureCache() { Clear(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    const CachedTexture* Find(const Key& k) {
+        auto it = index_.find(k);
+        if (it == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);
+        return &it->second->second;
+    }
+    const CachedTexture* Put(const Key& k, CachedTexture t) {
+        if (auto it = index_.find(k); it != index_.end()) Erase(it->second);
+        order_.emplace_front(k, t);
+        index_[k] = order_.begin();
+        pixels_ += static_cast<std::size_t>(t.width) * t.height;
+        while (order_.size() > 1 && (order_.size() > maxEntries_ || pixels_ > maxPixels_)) Erase(std::prev(order_.end()));
+        return &order_.front().second;
+    }
+    void Clear() {
+        while (!order_.empty()) Erase(order_.begin());
+    }
+    std::size_t size() const { return order_.size(); }
+    std::size_t pixels() const { return pixels_; }
+
+private:
+    using Entry = std::pair<Key, CachedTexture>;
+    void Erase(typename std::list<Entry>::iterator it) {
+        pixels_ -= static_cast<std::size_t>(it->second.width) * it->second.height;
+        if (it->second.texture) destroy_(it->second.texture);
+        index_.erase(it->first);
+        order_.erase(it);
+    }
+    std::size_t maxEntries_, maxPixels_;
+    void (*destroy_)(SDL_Texture*);
+    std::size_t pixels_ = 0;
+    std::list<Entry> order_;
+    std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;
+};
+}  // namespace eng

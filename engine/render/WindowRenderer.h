@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+class Runtime;
+
+// The game's window: "Dabbly", 1334 x 750, resizable, with the canvas letterboxed into it (the logical
+// size also turns mouse positions into reference-screen pixels).
+class WindowRenderer {
+public:
+    struct WindowOptions {
+        std::string title = "Dabbly";
+        int width = static_cast<int>(kCanvasWidth);
+        int height = static_cast<int>(kCanvasHeight);
+        bool vsync = true;
+        bool software = false;  // force SDL's software renderer
+    };
+    WindowRenderer();
+    explicit WindowRenderer(WindowOptions window, Renderer::Options options = {});
+    ~WindowRenderer();
+    WindowRenderer(const WindowRenderer&) = delete;
+    WindowRenderer& operator=(const WindowRenderer&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    // Draws the runtime's scene and shows it.
+    void Render(Runtime& rt);
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+    Renderer* renderer() const { return renderer_.get(); }
+
+private:
+    bool videoInit_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+}  // namespace eng

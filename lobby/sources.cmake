@@ -1,0 +1,3 @@
+target_sources(dabbly_game PRIVATE
+  lobby/DatingPreviewCtrl.cpp
+)

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+
+#include "app/Simulator.h"
+
+namespace {
+double Choose(int n, int k) {
+    double r = 1;
+    for (int i = 0; i < k; ++i) r = r * (n - i) / (i + 1);
+    return r;
+}
+}  // namespace
+
+TEST(Simulator, ExactChanceOfAPatternHasTheRightEnds) {
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(ExactNaturalChance(n), 0.0) << n;
+    // Four calls make a pattern only as one of the five four-cell lines (corners, diagonals, middle row and column).
+    EXPECT_NEAR(ExactNaturalChance(4), 5.0 / Choose(75, 4), 1e-15);
+    EXPECT_DOUBLE_EQ(ExactNaturalChance(75), 1.0);
+    for (int n = 1; n < 75; ++n) EXPECT_LE(ExactNaturalChance(n), ExactNaturalChance(n + 1) + 1e-12) << n;
+    // Blocking all 13 lines takes five uncalled numbers (one per column), so 71 calls always make a pattern.
+    EXPECT_NEAR(ExactNaturalChance(71), 1.0, 1e-9);
+    EXPECT_LT(ExactNaturalChance(70), 1.0 - 1e-9);
+}
+
+TEST(Simulator, NaturalGamesAgreeWithTheExactChance) {
+    const long long games = 400000;
+    NaturalResult r = RunNaturalGames(1, games, 11, 8, 2);
+    ASSERT_EQ(r.games, games);
+    for (int n : {6, 12, 20, 29, 40, 55}) {
+        double p = ExactNaturalChance(n);
+        double sigma = std::sqrt(p * (1 - p) / static_cast<double>(games));
+        EXPECT_NEAR(r.ChanceBy(n), p, 5 * sigma + 1e-6) << "after " << n << " calls";
+    }
+    EXPECT_NEAR(r.MeanCalls(), ExactNaturalMeanCalls(), 0.05);
+}
+
+TEST(Simulator, FiguresDependOnTheSeedAndPlayersNeverOnTheJobs) {
+    SimulateOptions o;
+    o.rounds = 240;
+    o.cards = 2;
+    o.players = 6;
+    o.seed = 5;
+    o.progress = false;
+    o.baselineGames = 5000;
+    o.jobs = 1;
+    auto one = RunPlanRounds(o);
+    o.jobs = 3;
+    auto three = RunPlanRounds(o);
+    ASSERT_TRUE(one && three);
+    EXPECT_EQ(one->targets, three->targets);
+    EXPECT_EQ(one->counted, three->counted);
+    EXPECT_EQ(one->attempts, three->attempts);
+    EXPECT_EQ(one->paid, three->paid);
+    EXPECT_EQ(one->met, three->met);
+    EXPECT_EQ(one->poolDiamondsCollected, three->poolDiamondsCollected);
+    EXPECT_EQ(one->xp, three->xp);
+    EXPECT_EQ(one->baseline.countedBingos, three->baseline.countedBingos);
+    o.seed = 6;
+    auto other = RunPlanRounds(o);
+    ASSERT_TRUE(other);
+    EXPECT_NE(one->xp * 1000 + one->paid, other->xp * 1000 + other->paid);
+
+    // The books balance: every round staked its cards and paid its counted bingos.
+    EXPECT_EQ(one->rounds, 240);
+    EXPECT_EQ(one->staked, 240 * 2 * one->bet);
+    EXPECT_EQ(one->paid, one->countedSum * one->bet);
+    long long attempts = 0;
+    for (long long a : one->attempts) attempts += a;
+    EXPECT_EQ(attempts, 240);
+    // Each player's first round aims for one bingo per card.
+    ASSERT_GT(one->targets.size(), 2u);
+    EXPECT_GE(one->targets[2], 6);
+}
+
+TEST(Simulator, CommandLineReadsItsOptions) {
+    CLI::App app;
+    AddSimulateCommand(app);
+    const char* argv[] = {"dabbly", "simulate", "--rounds", "123", "--cards", "3", "--room", "2", "--players", "7",
+                          "--jobs", "2", "--seed", "9", "--mode", "natural", "--json"};
+    app.parse(static_cast<int>(std::size(argv)), const_cast<char**>(argv));
+    auto o = SimulateOptionsFrom(app);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->rounds, 123);
+    EXPECT_EQ(o->cards, 3);
+    EXPECT_EQ(o->room, 2);
+    EXPECT_EQ(o->players, 7);
+    EXPECT_EQ(o->jobs, 2);
+    EXPECT_EQ(o->seed, 9u);
+    EXPECT_EQ(o->mode, "natural");
+    EXPECT_TRUE(o->json);
+
+    CLI::App plain;
+    AddSimulateCommand(plain);
+    const char* none[] = {"dabbly"};
+    plain.parse(1, const_cast<char**>(none));
+    EXPECT_FALSE(SimulateOptionsFrom(plain));
+
+    CLI::App bad;
+    AddSimulateCommand(bad);
+    const char* five[] = {"dabbly", "simulate", "--cards", "5"};
+    EXPECT_THROW(bad.parse(4, const_cast<char**>(five)), CLI::ValidationError);
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "bingo/PlayerDataMannager.h"
+#include "profile/PlayerGlobalData.h"
+#include "tests/support/Harness.h"
+
+using D = PlayerDataMannager;
+
+namespace {
+eng::Json Stored(test::Harness& h, const std::string& key) {
+    auto j = eng::ParseJson(h.rt().prefs().GetString(key));
+    return j ? *j : eng::Json();
+}
+}  // namespace
+
+TEST(PlayerDataMannager, InventoryDefaultsAndKeys) {
+    test::Harness h;
+    for (ItemType t : {ItemType::Coin, ItemType::Xp, ItemType::Bingo, ItemType::Box, ItemType::AutoSelect1,
+                       ItemType::AutoSelect2, ItemType::AutoSelect3, ItemType::ZhuanShi, ItemType::AddBall_1})
+        EXPECT_EQ(D::GetToolsCount(t), 2) << D::ToolsTypeToKey(t);
+    EXPECT_EQ(D::GetToolsCount(ItemType::AddTime), 0);
+    EXPECT_EQ(D::GetToolsCount(ItemType::AutoSelect4), 0);
+    for (ItemType t : {ItemType::Diamond, ItemType::None, ItemType::BingoEffect, ItemType::MapSprite,
+                       static_cast<ItemType>(99)})
+        EXPECT_EQ(D::GetToolsCount(t), -1);
+    EXPECT_EQ(D::GetAllToolsCount(), 18);
+    EXPECT_FALSE(h.rt().prefs().HasKey("PlayerGameToolsData"));  // reading writes nothing
+
+    EXPECT_STREQ(D::ToolsTypeToKey(ItemType::Coin), "AddCoin");
+    EXPECT_STREQ(D::ToolsTypeToKey(ItemType::Diamond), "NULL");
+    for (int t = 0; t <= 14; ++t) {
+        const char* key = D::ToolsTypeToKey(static_cast<ItemType>(t));
+        ItemType back = D::ToolsKeyToType(key);
+        EXPECT_EQ(back, std::string(key) == "NULL" ? ItemType::None : static_cast<ItemType>(t)) << key;
+    }
+    EXPECT_EQ(D::ToolsKeyToType(""), ItemType::None);
+    EXPECT_EQ(D::ToolsKeyToType("Rocket"), ItemType::None);
+}
+
+TEST(PlayerDataMannager, InventoryChangesFloorAtZeroAndSaveOnRequest) {
+    test::Harness h;
+    D::ChangeToolsCount(ItemType::Bingo, -5, true);
+    EXPECT_EQ(D::GetToolsCount(ItemType::Bingo), 0);
+    eng::Json saved = Stored(h, "PlayerGameToolsData");
+    EXPECT_EQ(saved["Bingo"], 0);
+    EXPECT_EQ(saved["AddCoin"], 2);  // the defaults reach the store with the first save
+
+    D::ChangeToolsCount(ItemType::AddTime, 3, false);  // absent from the table: starts from 0
+    EXPECT_EQ(D::GetToolsCount(ItemType::AddTime), 3);
+    EXPECT_FALSE(Stored(h, "PlayerGameToolsData").contains("AddTime"));
+    D::SaveToolsData();
+    EXPECT_EQ(Stored(h, "PlayerGameToolsData")["AddTime"], 3);
+
+    D::ChangeToolsCount(ItemType::Diamond, 4, true);  // no inventory key: never changed
+    EXPECT_EQ(D::GetToolsCount(ItemType::Diamond), -1);
+    D::ChangeToolsCount(ItemType::Coin, 2147483647, true);  // no wrap-around
+    EXPECT_EQ(D::GetToolsCount(ItemType::Coin), 2147483647);
+}
+
+TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
+    test::Harness h;
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    EXPECT_FALSE(h.rt().prefs().HasKey("gameDataBigJiangData"));
+    EXPECT_EQ(D::DaJiangNumber(), 10000);
+    eng::Json saved = Stored(h, "gameDataBigJiangData");
+    ASSERT_TRUE(saved.contains("1"));
+    EXPECT_EQ(saved["1"]["jackpot"], 10000);
+    EXPECT_EQ(saved["1"]["boundspool"], 2000);
+    EXPECT_EQ(saved["1"]["diamoncount"], 0);
+    EXPECT_EQ(saved["1"]["firstgetdiamontime"], "");
+
+    D::SetplayerGameDiamonCount(3);
+    D::SetPlayerGetFirstGetGameDiamonTime("638000000000000000");
+    D::SetPlayerGameCoinForDiamon(2550);
+    D::SetDaJiangNumber(0);
+    saved = Stored(h, "gameDataBigJiangData");
+    EXPECT_EQ(saved["1"], (eng::Json{{"jackpot", 0},
+                                     {"boundspool", 2550},
+                                     {"diamoncount", 3},
+                                     {"firstgetdiamontime", "638000000000000000"}}));
+    EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 2000);  // the table's value, not the pool's
+
+    PlayerGlobalData::gameNowrRoomId() = 2;
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 3000);
+    EXPECT_EQ(Stored(h, "gameDataBigJiangData").size(), 2u);
+
+    PlayerGlobalData::gameNowrRoomId() = 40;  // not in the level table
+    EXPECT_EQ(D::DaJiangNumber(), 0);
+    EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 0);
+    EXPECT_EQ(D::titlePath(), "");
+    EXPECT_TRUE(D::yaZhuLevel().empty());
+    EXPECT_EQ(D::GetYaZhulevelIndex(5), 0);
+
+    for (int i = 0; i < 200; ++i) {
+        int add = D::bigJiangAddPerSecode();
+        ASSERT_GE(add, 10);
+        ASSERT_LE(add, 199);
+    }
+}
+
+TEST(PlayerDataMannager, RoomDataAndNearestBet) {
+    test::Harness h;
+    D::UseGameLevelData(std::make_shared<const eng::Json>(eng::Json::parse(
+        R"({"1":{"title":"Sprite/BingoXiaoChu/Title/1","yazhulevel":[10,20],"spritetype":2,
+             "spritecomplishreward":25,"jackpot":500,"boundspool":70},"2":"not a room"})")));
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    EXPECT_EQ(D::titlePath(), "Sprite/BingoXiaoChu/Title/1");
+    EXPECT_EQ(D::yaZhuLevel(), (std::vector<int>{10, 20}));
+    for (auto [count, index] : {std::pair{15, 0}, {16, 1}, {14, 0}, {-100, 0}, {1000, 1}, {20, 1}})
+        EXPECT_EQ(D::GetYaZhulevelIndex(count), index) << count;
+    EXPECT_EQ(D::xiaochuBingoMapNowLevel(), 2);
+    EXPECT_EQ(D::xiaochuComplishSpriteReward(), 25);
+    EXPECT_EQ(D::DaJiangNumber(), 500);
+    EXPECT_EQ(D::GetGameDataByGameLevel(2), nullptr);
+    EXPECT_EQ(D::GetRoomData(2), nullptr);
+}
+
+TEST(PlayerDataMannager, SettingsAndRoundState) {
+    test::Harness h;
+    EXPECT_EQ(D::systemyCallNumberSpeedLevel(), 2);
+    EXPECT_FLOAT_EQ(D::callNumberSpeedToTime(), 4);
+    for (auto [level, seconds] :
+         {std::pair{1, 5.f}, {2, 4.f}, {3, 3.f}, {4, 2.f}, {5, 1.f}, {7, 1.f}, {0, 1.f}}) {
+        D::SetsystemyCallNumberSpeedLevel(level);
+        EXPECT_FLOAT_EQ(D::callNumberSpeedToTime(), seconds) << level;
+    }
+    EXPECT_EQ(D::vdioBingoIsAutoSelectNumber(), 0);
+    EXPECT_EQ(D::playerLastCardCount(), 2);
+    EXPECT_EQ(D::playerEarnZhuanshiCountForGame() + D::playerLostZhuanshiCountForGame() +
+                  D::playerEarnZhuanshiLastSpin(),
+              0);
+    D::SetplayerEarnZhuanshiLastSpin(12);
+    EXPECT_EQ(h.rt().prefs().GetInt("playerEarnZhuanshiLastSpin"), 12);
+    D::SetplayerLostZhuanshiCountForGame(4);
+    EXPECT_EQ(h.rt().prefs().GetInt("playerLostZhuanshiCountForGameKey"), 4);
+
+    EXPECT_EQ(D::gameState(), GameState::Init);
+    D::gameState() = GameState::GameOver;
+    D::UserIsGetBigJiangDiao() = true;
+    D::getBoxForNowBureau() = 3;
+    D::palyerNowBureauGetXiaochuMapCount() = 2;
+    D::TatalBetNumber() = 40;
+    D::ResetOnGameStart();
+    EXPECT_EQ(D::CardCount(), 2);
+    EXPECT_EQ(D::TatalBetNumber(), 0);
+    EXPECT_EQ(D::gameState(), GameState::Init);
+    EXPECT_FALSE(D::UserIsGetBigJiangDiao());
+    EXPECT_EQ(D::getBoxForNowBureau() + D::palyerNowBureauGetXiaochuMapCount(), 0);
+}
+
+TEST(PlayerDataMannager, TargetBagHoldsTenDrawsPerCardCount) {
+    test::Harness h;
+    const std::map<int, std::multiset<int>> expected{
+        {1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
+        {2, {1, 1, 1, 1, 1, 1, 2, 2, 3, 4}},
+        {3, {1, 1, 1, 2, 2, 2, 3, 3, 4, 4}},
+        {4, {1, 1, 2, 2, 2, 2, 3, 3, 4, 4}},
+    };
+    for (auto& [cards, bag] : expected) {
+        std::multiset<int> drawn;
+        for (int i = 0; i < 10; ++i) {
+            drawn.insert(D::NowPlayerNeedGetBingoCount(cards));
+            EXPECT_EQ(Stored(h, "VdioBingoNowPlayerNeedGetBingoCount")[std::to_string(cards)].size(),
+                      static_cast<std::size_t>(9 - i));
+        }
+        EXPECT_EQ(drawn, bag) << cards << " cards";
+    }
+    // The eleventh draw starts a new bag.
+    D::NowPlayerNeedGetBingoCount(1);
+    EXPECT_EQ(Stored(h, "VdioBingoNowPlayerNeedGetBingoCount")["1"].size(), 9u);
+    EXPECT_EQ(D::NowPlayerNeedGetBingoCount(0), 0);
+    EXPECT_EQ(D::NowPlayerNeedGetBingoCount(5), 0);
+
+    std::vector<int> list;
+    D::CreateBingoCountList(list, 2);
+    EXPECT_EQ(list, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4}));
+}
+
+TEST(PlayerDataMannager, NumbersForRangeDrawFromASharedPool) {
+    test::Harness h;
+    auto& pool = D::canUseNumbers();
+    std::vector<int> first = D::CreateNumbersForRange(1, 16, 5, true);
+    ASSERT_EQ(first.size(), 5u);
+    std::set<int> seen(first.begin(), first.end());
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_GE(*seen.begin(), 1);
+    EXPECT_LE(*seen.rbegin(), 15);
+    EXPECT_EQ(pool.size(), 10u);
+    for (int v : first) EXPECT_EQ(std::count(pool.begin(), pool.end(), v), 0);
+
+    // Without a refresh the next draws take what is left.
+    std::vector<int> second = D::CreateNumbersForRange(1, 16, 5, false);
+    std::vector<int> third = D::CreateNumbersForRange(1, 16, 5, false);
+    for (int v : second) seen.insert(v);
+    for (int v : third) seen.insert(v);
+    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_TRUE(pool.empty());
+
+    // Too few left: the rest is handed out first, then the refilled range supplies the others, and the
+    // numbers handed out just before the refill stay in the pool.
+    D::CreateNumbersForRange(1, 16, 12, true);
+    std::vector<int> left = pool;
+    ASSERT_EQ(left.size(), 3u);
+    std::vector<int> mixed = D::CreateNumbersForRange(1, 16, 5, false);
+    ASSERT_EQ(mixed.size(), 5u);
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), mixed.begin()));
+    EXPECT_EQ(std::set<int>(mixed.begin(), mixed.end()).size(), 5u);
+    EXPECT_EQ(pool.size(), 13u);
+    for (int v : left) EXPECT_EQ(std::count(pool.begin(), pool.end(), v), 1);
+
+    EXPECT_EQ(D::CreateNumbersForRange(1, 4, 5, true).size(), 3u);  // the range is smaller than asked
+    EXPECT_TRUE(D::CreateNumbersForRange(5, 5, 3, true).empty());
+    EXPECT_TRUE(D::CreateNumbersForRange(1, 16, 0, true).empty());
+}
+
+TEST(PlayerDataMannager, PerRoomMapsWriteOnlyOnChange) {
+    test::Harness h;
+    eng::Prefs& prefs = h.rt().prefs();
+    const std::string key = "xiaoChuplayerNowGetMapAllCount";
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    EXPECT_EQ(D::playerNowGetMapAllCount(), 0);
+    D::SetplayerNowGetMapAllCount(0);  // already 0: nothing to write
+    EXPECT_FALSE(prefs.HasKey(key));
+    D::SetplayerNowGetMapAllCount(3);
+    EXPECT_EQ(Stored(h, key), (eng::Json{{"1", 3}}));
+    prefs.DeleteKey(key);
+    D::SetplayerNowGetMapAllCount(3);  // unchanged: no write
+    EXPECT_FALSE(prefs.HasKey(key));
+    D::SetplayerNowGetMapAllCount(4);
+    EXPECT_EQ(Stored(h, key), (eng::Json{{"1", 4}}));
+
+    // Another room's value is written even when it equals the current room's.
+    D::SavePlayerData(key, 4, 2);
+    EXPECT_EQ(Stored(h, key), (eng::Json{{"1", 4}, {"2", 4}}));
+    EXPECT_EQ(D::GetPlayerSaveData(key, 2), 4);
+
+    EXPECT_FALSE(D::playerCollectFinishSpriteByRoomID());
+    D::SetplayerCollectFinishSpriteByRoomID(true);
+    EXPECT_TRUE(D::playerCollectFinishSpriteByRoomID());
+    EXPECT_EQ(Stored(h, "xiaoChupalyerCollectFinishSpriteBylevel"), (eng::Json{{"1", 1}}));
+}

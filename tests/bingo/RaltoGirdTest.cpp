@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bingo/BingoRoundLinks.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGird.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "profile/PlayerGlobalData.h"
+#include "tests/support/Harness.h"
+
+namespace {
+using D = PlayerDataMannager;
+using G = PlayerGlobalData;
+
+struct FakeHud : IBingoHud {
+    eng::Node* prefabs = nullptr;  // children named after the item type number
+    std::vector<std::string> calls;
+    eng::Node* GetFlyPreFabByItemType(ItemType type) override {
+        return prefabs ? prefabs->Find(std::to_string(static_cast<int>(type))) : nullptr;
+    }
+    void ShowFlyXp(eng::Vec3, int n) override { calls.push_back("xp" + std::to_string(n)); }
+    void ShowFlyCoin(eng::Vec3, int n) override { calls.push_back("coin" + std::to_string(n)); }
+    void ShowFlayAdd(eng::Vec3, eng::Node* p, const std::string&) override {
+        calls.push_back(std::string("icon:") + (p ? p->name : "none"));
+    }
+    void ShowFlyDiamon(eng::Vec3) override { calls.push_back("diamond"); }
+    void ShowTimeAddEffect(int n) override { calls.push_back("time" + std::to_string(n)); }
+};
+
+struct FakeRound : IBingoRound {
+    std::vector<std::string> calls;
+    void AddTime(int count, bool show) override {
+        calls.push_back("AddTime(" + std::to_string(count) + "," + (show ? "true" : "false") + ")");
+    }
+    void ToolsAddBingoNumber(int count) override { calls.push_back("ToolsAddBingoNumber(" + std::to_string(count) + ")"); }
+};
+
+// A card on screen: a 500 x 500 "Grid" with its cell template, laid out at the scale the bet screen measures.
+struct CardFixture : ::testing::Test {
+    test::Harness h;
+    RaltoGird* grid = nullptr;
+    eng::Node* gridNode = nullptr;
+    std::vector<std::pair<int, int>> taps;
+    void SetUp() override {
+        D::localToWroldRate() = {0.01f, 0.01f, 0.01f};
+        G::gameNowrRoomId() = 1;
+        gridNode = h.rt().CreateRoot("Grid");
+        gridNode->rect.sizeDelta = {500, 500};
+        eng::Node* tmpl = gridNode->CreateChild("GirdItem");
+        tmpl->CreateChild("Text");
+        tmpl->CreateChild("Selectd");
+        grid = gridNode->AddComponent<RaltoGird>();
+        grid->onClickRaltoGird = [this](RaltoGamePanelCtrl*, int x, int y) { taps.push_back({x, y}); };
+        grid->InitGird(6, 6);
+        grid->InitGridNumber(RaltoGird::DealNumbers());
+    }
+    void TapWorld(float x, float y) { grid->ExecuteClick(ToScreen(x, y)); }
+    eng::Vec3 ToScreen(float x, float y) {
+        eng::Vec2 s = eng::WorldToScreen(h.rt().input, {x, y, 0});
+        return {s.x, s.y, 0};
+    }
+};
+}  // namespace
+
+TEST_F(CardFixture, DealsFiveDistinctNumbersPerColumnInCellOrder) {
+    for (int round = 0; round < 50; ++round) {
+        std::vector<int> numbers = RaltoGird::DealNumbers();
+        ASSERT_EQ(numbers.size(), 25u);
+        EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 25u);
+        for (int i = 0; i < 25; ++i) {
+            int h = i / 5;
+            EXPECT_GE(numbers[i], 15 * h + 1);
+            EXPECT_LE(numbers[i], 15 * h + 15);
+        }
+    }
+    // The centre keeps its dealt number; the label shows the number and the mark is hidden.
+    BingoGirdNode* centre = grid->GetNode(2, 2);
+    EXPECT_GE(centre->number, 31);
+    EXPECT_LE(centre->number, 45);
+    EXPECT_TRUE(centre->labelShown());
+    EXPECT_FALSE(centre->markShown());
+    ASSERT_NE(centre->seleced.Get(), nullptr);
+    EXPECT_FALSE(centre->seleced->activeSelf());
+    EXPECT_FALSE(grid->m_tempGirdNode->activeSelf());
+    // A list of the wrong length is ignored.
+    RaltoGird* other = h.rt().CreateRoot("Other")->AddComponent<RaltoGird>();
+    other->InitGridNumber(std::vector<int>(24, 1));
+    EXPECT_EQ(other->GetNode(0, 0)->number, -1);
+    EXPECT_EQ(grid->GetNode(5, 0), nullptr);
+    EXPECT_EQ(grid->GetNode(0, -1), nullptr);
+    EXPECT_EQ(grid->GetPos(-1, 0), (eng::Vec3{0, 0, 0}));
+}
+
+TEST_F(CardFixture, LaysCellsOutOverTheGridRectangleAndFollowsItWhenMoved) {
+    EXPECT_FLOAT_EQ(grid->w(), 1.0f);  // 500 / 5 units at 0.01 world per unit
+    EXPECT_EQ(grid->GetPos(0, 0), (eng::Vec3{-2.0f, -2.0f, 1}));
+    EXPECT_EQ(grid->GetPos(4, 1), (eng::Vec3{2.0f, -1.0f, 1}));
+    ASSERT_NE(grid->GetNode(4, 1)->girdItem.Get(), nullptr);
+    EXPECT_NEAR(grid->GetNode(4, 1)->girdItem->GetWorldPosition().x, 2.0f, 1e-5);
+    gridNode->rect.anchoredPosition = {0, 620};  // a page further down
+    grid->ReInitGird();
+    EXPECT_NEAR(grid->GetPos(4, 1).y, -1.0f + 6.2f, 1e-5);
+}
+
+TEST_F(CardFixture, TapsMapToCellsAndIgnoreFarEdgesDaubedCellsAndLockedCards) {
+    TapWorld(-2.4f, -2.4f);
+    TapWorld(2.4f, 0.1f);
+    TapWorld(-0.5f, 2.49f);
+    EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{0, 0}, {4, 2}, {2, 4}}));
+    taps.clear();
+    // The far right and top edges, and points off the card.
+    grid->ExecuteClick(ToScreen(0, 0));  // sanity: the centre is a cell
+    ASSERT_EQ(taps.size(), 1u);
+    taps.clear();
+    float right = grid->m_StartPos.x + 5 * grid->w(), top = grid->m_StartPos.y + 5 * grid->h();
+    int hh = 0, vv = 0;
+    EXPECT_FALSE(grid->WorldToCell(right, 0, hh, vv));
+    EXPECT_FALSE(grid->WorldToCell(0, top, hh, vv));
+    EXPECT_FALSE(grid->WorldToCell(-2.6f, 0, hh, vv));
+    EXPECT_TRUE(grid->WorldToCell(grid->m_StartPos.x, grid->m_StartPos.y, hh, vv));
+    TapWorld(2.6f, 0);
+    EXPECT_TRUE(taps.empty());
+
+    grid->GetNode(1, 1)->SetNodeSelectd(true, false, false);
+    TapWorld(-1.0f, -1.0f);
+    EXPECT_TRUE(taps.empty());
+    grid->girdCanClick = false;
+    TapWorld(0, 0);
+    EXPECT_TRUE(taps.empty());
+
+    // Through the pointer, press and release on a cell.
+    grid->girdCanClick = true;
+    eng::Vec3 s = ToScreen(1.0f, 2.0f);
+    h.TapScreen({s.x, s.y});
+    EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{3, 4}}));
+}
+
+namespace {
+struct Credits {
+    int xp, coins, gems, boxes, maps;
+};
+Credits Now() {
+    return {G::getXpForNowBureau(), G::getCoinForNowBureau(), G::getZhuanShiForNowBureau(), D::getBoxForNowBureau(),
+            D::palyerNowBureauGetXiaochuMapCount()};
+}
+}  // namespace
+
+TEST_F(CardFixture, EveryItemCreditsItsRewardOnceAndOnlyOnce) {
+    FakeRound round;
+    BingoRoundLinks::round() = &round;
+    struct Case {
+        ItemType type;
+        Credits delta;
+        const char* roundCall;
+    };
+    const Case cases[] = {
+        {ItemType::None, {1, 0, 0, 0, 0}, nullptr},
+        {ItemType::Coin, {1, 100, 0, 0, 0}, nullptr},
+        {ItemType::Xp, {20, 0, 0, 0, 0}, nullptr},
+        {ItemType::Box, {1, 0, 0, 1, 0}, nullptr},
+        {ItemType::BingoEffect, {1, 0, 0, 0, 0}, nullptr},
+        {ItemType::Bingo, {1, 0, 0, 0, 0}, nullptr},
+        {ItemType::AddTime, {1, 0, 0, 0, 0}, "AddTime(10,false)"},
+        {ItemType::ZhuanShi, {1, 0, 1, 0, 0}, nullptr},
+        {ItemType::AutoSelect2, {1, 0, 0, 0, 0}, nullptr},
+        {ItemType::MapSprite, {1, 0, 0, 0, 1}, nullptr},
+        {ItemType::AddBall_1, {1, 0, 0, 0, 0}, "ToolsAddBingoNumber(1)"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        BingoGirdNode* cell = grid->GetNode(i / 5, i % 5);
+        ++i;
+        cell->SetNodeItemType(c.type, false);
+        round.calls.clear();
+        Credits before = Now();
+        grid->SetGridSelecd(cell->hori, cell->vert);
+        Credits after = Now();
+        SCOPED_TRACE(static_cast<int>(c.type));
+        EXPECT_EQ(after.xp - before.xp, c.delta.xp);
+        EXPECT_EQ(after.coins - before.coins, c.delta.coins);
+        EXPECT_EQ(after.gems - before.gems, c.delta.gems);
+        EXPECT_EQ(after.boxes - before.boxes, c.delta.boxes);
+        EXPECT_EQ(after.maps - before.maps, c.delta.maps);
+        EXPECT_EQ(round.calls, c.roundCall ? std::vector<std::string>{c.roundCall} : std::vector<std::string>{});
+        EXPECT_EQ(cell->itemState, ItemState::Selected);
+        EXPECT_EQ(cell->markShown(), c.type != ItemType::BingoEffect);
+        // A second daub of a cell whose mark shows changes nothing.
+        if (cell->markShown()) {
+            grid->SetGridSelecd(cell->hori, cell->vert);
+            EXPECT_EQ(Now().xp, after.xp);
+            EXPECT_EQ(Now().coins, after.coins);
+        }
+    }
+    // With no round on screen (or a speed-bingo one) the extra ball is only its XP.
+    BingoRoundLinks::round() = nullptr;
+    BingoGirdNode* ball = grid->GetNode(3, 3);
+    ball->SetNodeItemType(ItemType::AddBall_1, false);
+    int xp = G::getXpForNowBureau();
+    ball->SetNodeSelectd(true, true, false);
+    EXPECT_EQ(G::getXpForNowBureau(), xp + 1);
+}
+
+TEST_F(CardFixture, AutoDaubMarksFirstAndCreditsOnTheFullDaub) {
+    BingoGirdNode* cell = grid->GetNode(0, 3);
+    cell->SetNodeItemType(ItemType::Coin, false);
+    cell->SetNodeSelectd(false, false, false);
+    EXPECT_EQ(cell->itemState, ItemState::Selected);
+    EXPECT_EQ(G::getCoinForNowBureau(), 0);
+    EXPECT_FALSE(cell->markShown());
+    cell->SetNodeSelectd(true, true, false);
+    EXPECT_EQ(G::getCoinForNowBureau(), 100);
+    EXPECT_EQ(G::getXpForNowBureau(), 1);
+    EXPECT_TRUE(cell->markShown());
+    EXPECT_FALSE(cell->labelShown());
+}
+
+TEST_F(CardFixture, BonusPoolDiamondsStampTheFirstAndCashThePoolOnTheFifth) {
+    h.wall().Set(637'000'000'000'000'000);
+    const int start = D::PlayerStartGameCoinForDiamon();
+    ASSERT_EQ(start, 2000);
+    BingoGirdNode* first = grid->GetNode(0, 0);
+    first->SetNodeItemType(ItemType::Diamond, false);
+    first->SetNodeSelectd(true, true, false);
+    EXPECT_EQ(D::playerGameDiamonCount(), 1);
+    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "637000000000000000");
+
+    D::SetplayerGameDiamonCount(4);
+    D::SetPlayerGameCoinForDiamon(7350);
+    BingoGirdNode* fifth = grid->GetNode(0, 1);
+    fifth->SetNodeItemType(ItemType::Diamond, false);
+    int coins = G::getCoinForNowBureau();
+    fifth->SetNodeSelectd(true, true, false);
+    EXPECT_EQ(D::playerGameDiamonCount(), 5);
+    EXPECT_EQ(G::getCoinForNowBureau(), coins + 7350);
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), start);
+    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "637000000000000000");
+}
+
+TEST_F(CardFixture, ItemIconsComeFromTheHudAndAPatternEffectIsPlacedOnce) {
+    FakeHud hud;
+    hud.prefabs = h.rt().CreateRoot("Prefabs");
+    hud.prefabs->CreateChild(std::to_string(static_cast<int>(ItemType::Coin)))->SetActive(false);
+    hud.prefabs->CreateChild(std::to_string(static_cast<int>(ItemType::BingoEffect)));
+    BingoRoundLinks::hud() = &hud;
+
+    BingoGirdNode* cell = grid->GetNode(1, 2);
+    eng::Node* icon = cell->SetNodeItemType(ItemType::Coin, true);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name, "samllTool");
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_EQ(icon->parent(), cell->girdItem.Get());
+    EXPECT_EQ(icon->GetSiblingIndex(), 0);
+    EXPECT_EQ(cell->itemType, ItemType::Coin);
+    // The one-cell auto-daub only shows its icon; the cell keeps its coin.
+    cell->SetNodeItemType(ItemType::AutoSelect1, true);
+    EXPECT_EQ(cell->itemType, ItemType::Coin);
+    // An item the HUD has no picture for creates nothing.
+    EXPECT_EQ(grid->GetNode(1, 3)->SetNodeItemType(ItemType::Box, true), nullptr);
+    EXPECT_EQ(grid->GetNode(1, 3)->itemType, ItemType::Box);
+
+    cell->SetNodeSelectd(true, false, false);
+    eng::Node* effect = cell->SetNodeItemType(ItemType::BingoEffect, true);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->name, "BingoEffect");
+    EXPECT_FALSE(cell->markShown());
+    EXPECT_FALSE(cell->labelShown());
+    EXPECT_FALSE(icon->activeSelf());
+    const std::size_t children = cell->girdItem->childCount();
+    EXPECT_EQ(cell->SetNodeItemType(ItemType::BingoEffect, true), nullptr);
+    EXPECT_EQ(cell->girdItem->childCount(), children);
+    BingoRoundLinks::hud() = nullptr;
+}
+
+TEST_F(CardFixture, RewardAnimationFliesHalfASecondAfterTheDaub) {
+    FakeHud hud;
+    hud.prefabs = h.rt().CreateRoot("Prefabs");
+    for (ItemType t : {ItemType::Coin, ItemType::Bingo, ItemType::AddTime, ItemType::BingoEffect})
+        hud.prefabs->CreateChild(std::to_string(static_cast<int>(t)));
+    BingoRoundLinks::hud() = &hud;
+
+    BingoGirdNode* coin = grid->GetNode(0, 0);
+    coin->SetNodeItemType(ItemType::Coin, true);
+    grid->SetGridSelecd(0, 0);
+    h.Step(0.4);
+    EXPECT_TRUE(hud.calls.empty());
+    h.Step(0.15);
+    EXPECT_EQ(hud.calls, (std::vector<std::string>{"icon:1"}));
+    EXPECT_FALSE(coin->girdItem->Find("samllTool")->activeSelf());
+    h.Step(0.25);
+    EXPECT_EQ(hud.calls, (std::vector<std::string>{"icon:1", "coin100"}));
+
+    // Without the flourish an extra-time cell still shows its time gain of 10.
+    hud.calls.clear();
+    BingoGirdNode* time = grid->GetNode(0, 1);
+    time->SetNodeItemType(ItemType::AddTime, false);
+    time->SetNodeSelectd(true, true, false);
+    h.Step(0.6);
+    EXPECT_EQ(hud.calls, (std::vector<std::string>{"time10"}));
+
+    // A free bingo turns into a pattern cell 1.5 s after its animation.
+    BingoGirdNode* bingo = grid->GetNode(0, 2);
+    bingo->SetNodeItemType(ItemType::Bingo, false);
+    grid->SetGridSelecd(0, 2);
+    h.Step(1.9);
+    EXPECT_EQ(bingo->itemType, ItemType::Bingo);
+    h.Step(0.3);
+    EXPECT_EQ(bingo->itemType, ItemType::BingoEffect);
+    BingoRoundLinks::hud() = nullptr;
+}
+
+TEST(BingoGirdNode, DaubSoundsByItem) {
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::None), "daub");
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::Coin), "daub_coin");
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::Xp), "daub_xp");
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::Diamond), "daub_events");
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::ZhuanShi), "daub_events");
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::AddTime), "add_time");
+    EXPECT_STREQ(BingoGirdNode::DaubSoundName(ItemType::Box), "daub_chest");
+    EXPECT_EQ(BingoGirdNode::DaubSoundName(ItemType::Bingo), nullptr);
+    EXPECT_EQ(BingoGirdNode::DaubSoundName(ItemType::MapSprite), nullptr);
+}
+
+TEST_F(CardFixture, LinesComeInTheCardsOrder) {
+    auto lines = grid->GetBingoShape();
+    ASSERT_EQ(lines.size(), 13u);
+    auto coords = [](const RaltoGird::CellLine& l) {
+        std::vector<std::pair<int, int>> out;
+        for (auto* c : l) out.push_back({c->hori, c->vert});
+        return out;
+    };
+    using V = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(coords(lines[0]), (V{{0, 0}, {0, 4}, {4, 0}, {4, 4}}));
+    EXPECT_EQ(coords(lines[1]), (V{{0, 4}, {1, 3}, {2, 2}, {3, 1}, {4, 0}}));
+    EXPECT_EQ(coords(lines[2]), (V{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(coords(lines[3 + 2 * i]), (V{{i, 0}, {i, 1}, {i, 2}, {i, 3}, {i, 4}}));
+        EXPECT_EQ(coords(lines[4 + 2 * i]), (V{{0, i}, {1, i}, {2, i}, {3, i}, {4, i}}));
+    }
+    // The lines hold the cells themselves.
+    EXPECT_EQ(lines[2][2], grid->GetNode(2, 2));
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "engine/Prefs.h"
+#include "engine/Runtime.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct PrefsFile : ::testing::Test {
+    fs::path dir;
+    std::string path;
+    void SetUp() override {
+        char tmpl[] = "/tmp/dabbly-prefs-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        path = (dir / "prefs.sqlite").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A game start over the store file: a fresh runtime with its own preferences.
+    std::unique_ptr<eng::Runtime> Start() {
+        eng::Runtime::Options o;
+        o.prefsPath = path;
+        o.loadResources = false;
+        auto rt = std::make_unique<eng::Runtime>(o);
+        rt->echoLog = false;
+        return rt;
+    }
+    static std::string Slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(PrefsFile, ValuesSurviveARestartWithTheirKinds) {
+    {
+        auto rt = Start();
+        rt->prefs().SetInt("PlayerCoinCount", 12345);
+        rt->prefs().SetInt("installTicks", 638'000'000'000'000'000LL);
+        rt->prefs().SetString("PlayerName", "Ann \xe2\x9c\x93");
+        rt->prefs().SetString("empty", "");
+        rt->prefs().SetInt("gone", 1);
+        rt->prefs().DeleteKey("gone");
+        rt->prefs().SetString("twice", "old");
+        rt->prefs().SetInt("twice", 2);  // a key can change kind
+    }
+    auto rt = Start();
+    auto& p = rt->prefs();
+    EXPECT_EQ(p.GetInt("PlayerCoinCount"), 12345);
+    EXPECT_EQ(p.GetInt64("installTicks"), 638'000'000'000'000'000LL);
+    EXPECT_EQ(p.GetString("PlayerName"), "Ann \xe2\x9c\x93");
+    EXPECT_TRUE(p.HasKey("empty"));
+    EXPECT_EQ(p.GetString("empty", "def"), "");
+    EXPECT_FALSE(p.HasKey("gone"));
+    EXPECT_EQ(p.GetInt("twice"), 2);
+
+    // Reading with the other kind gives the caller's default, before and after a restart alike.
+    EXPECT_EQ(p.GetString("PlayerCoinCount", "def"), "def");
+    EXPECT_EQ(p.GetInt("PlayerName", -7), -7);
+    EXPECT_EQ(p.GetInt64("PlayerName", -8), -8);
+    EXPECT_EQ(p.GetString("twice", "def"), "def");
+    EXPECT_EQ(p.GetInt("missing", 3), 3);
+
+    p.DeleteAll();
+    rt.reset();
+    EXPECT_FALSE(Start()->prefs().HasKey("PlayerCoinCount"));
+}
+
+// The game can be killed at any moment (the phone reclaims it). A child writes k0, k1, ... and reports
+// each write once it returned; killed in mid-burst, every reported write must be in the store.
+TEST_F(PrefsFile, KillDuringABurstKeepsEveryCompletedWrite) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            eng::Prefs prefs(path);
+            for (std::int32_t i = 0; i < 1'000'000; ++i) {
+                std::string key = "k" + std::to_string(i);
+                if (i % 2)
+                    prefs.SetInt(key, i * 7);
+                else
+                    prefs.SetString(key, "v" + std::to_string(i));
+                if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        // Let it get going, then kill it at a different depth each round.
+        const std::int32_t killAfter = 200 + round * 700;
+        std::int32_t last = -1, got = 0;
+        while (last < killAfter && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
+        while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;  // reports already in the pipe
+        ::close(fds[0]);
+        ASSERT_GE(last, killAfter);
+
+        auto rt = Start();
+        for (auto& line : rt->logLines) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
+        auto& p = rt->prefs();
+        for (std::int32_t i = 0; i <= last; ++i) {
+            std::string key = "k" + std::to_string(i);
+            ASSERT_TRUE(p.HasKey(key)) << key << " of " << last;
+            if (i % 2)
+                ASSERT_EQ(p.GetInt(key), i * 7) << key;
+            else
+                ASSERT_EQ(p.GetString(key), "v" + std::to_string(i)) << key;
+        }
+    }
+}
+
+TEST_F(PrefsFile, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
+    std::mt19937 gen(5);
+    std::string noise(8192, '\0');
+    for (auto& c : noise) c = static_cast<char>(gen());
+    // Garbage from the first byte, and garbage behind a genuine SQLite header.
+    std::string sqliteHeader("SQLite format 3\0", 16);
+    for (const std::string& garbage : {noise, sqliteHeader + noise}) {
+        SCOPED_TRACE(garbage.substr(0, 6));
+        for (auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        std::ofstream(path, std::ios::binary) << garbage;
+        {
+            auto rt = Start();
+            bool logged = false;
+            for (auto& line : rt->logLines) logged |= line.find("moved aside") != std::string::npos;
+            EXPECT_TRUE(logged);
+            EXPECT_TRUE(rt->prefs().persistent());
+            EXPECT_FALSE(rt->prefs().HasKey("anything"));
+            rt->prefs().SetInt("PlayerCoinCount", 500);
+        }
+        // The garbage is kept byte for byte beside the new store, and the new store works.
+        std::vector<fs::path> aside;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find("corrupt") != std::string::npos) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Slurp(aside[0]), garbage);
+        auto rt = Start();
+        EXPECT_EQ(rt->prefs().GetInt("PlayerCoinCount"), 500);
+        for (auto& line : rt->logLines) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
+    }
+}
+}  // namespace

@@ -1,0 +1,305 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/Template.h"
+#include "engine/render/EventPump.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/ShapeRaster.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/support/Harness.h"
+
+using namespace eng;
+using Rgba = HeadlessRenderer::Rgba;
+
+namespace {
+// A small screen with one of each look; positions are canvas units (origin at the centre, y up).
+constexpr const char* kScreen = R"({"name": "Canvas",
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+  "image": {"gradient": {"from": "#2a5cff", "to": "#0a1a60"}},
+  "children": [
+    {"name": "Card", "rect": {"pos": [-400, 100], "size": [300, 200]},
+     "image": {"shape": "rounded", "radius": 40, "color": "#ffffff", "outline": {"color": "#ffcc00", "width": 8}}},
+    {"name": "Ball", "rect": {"pos": [0, 100], "size": [160, 160]}, "image": {"shape": "circle", "color": "#e53935"},
+     "children": [{"name": "Number", "rect": {"size": [160, 160]},
+                   "text": {"text": "12", "fontSize": 72, "outline": {"color": "#000000", "width": 3}}}]},
+    {"name": "Bar", "rect": {"pos": [400, 100], "size": [300, 40]}, "image": {"color": "#333333"},
+     "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                   "image": {"shape": "rounded", "radius": 20, "color": "#3ccf4e", "fillMethod": "horizontal",
+                             "fillAmount": 0.5}}]},
+    {"name": "Meter", "rect": {"pos": [-400, -200], "size": [160, 160]},
+     "image": {"shape": "circle", "color": "#00e5ff", "fillMethod": "radial360", "fillAmount": 0.25}},
+    {"name": "Faded", "rect": {"pos": [0, -200], "size": [200, 100]}, "canvasGroup": {"alpha": 0.5},
+     "image": {"color": "#ff0000"}},
+    {"name": "Title", "rect": {"pos": [0, 300], "size": [800, 100]},
+     "text": {"text": "BINGO Dabbly", "fontSize": 64, "color": "#ffd54f", "shadow": {}}},
+    {"name": "Play", "rect": {"pos": [400, -200], "size": [260, 90]}, "button": {},
+     "image": {"shape": "rounded", "radius": 45, "gradient": {"from": "#7ee86b", "to": "#2fa52a"}},
+     "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                   "text": {"text": "PLAY", "fontSize": 44}}]},
+    {"name": "Standing", "rect": {"pos": [-150, -200], "size": [200, 20], "rotation": 90},
+     "image": {"color": "#ff00ff"}},
+    {"name": "Tilted", "rect": {"pos": [180, -200], "size": [80, 80], "rotation": 45},
+     "image": {"shape": "rounded", "radius": 12, "color": "#ffffff"}},
+    {"name": "Clip", "rect": {"pos": [0, -330], "size": [100, 40]}, "mask": {},
+     "children": [{"name": "Wide", "rect": {"size": [600, 40]}, "image": {"color": "#00ff00"}}]}
+  ]})";
+
+Node* Build(const char* json) {
+    auto j = ParseJson(json);
+    EXPECT_TRUE(j.has_value());
+    return j ? Instantiate(*j, nullptr) : nullptr;
+}
+
+// Screen pixel of a canvas point.
+Rgba At(const HeadlessRenderer& r, float x, float y) {
+    return r.PixelAt(static_cast<int>(667 + x), static_cast<int>(375 - y));
+}
+
+bool Close(Rgba a, Rgba b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string Show(Rgba c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+int CountPixels(const HeadlessRenderer& r, float x0, float y0, float x1, float y1, bool (*pred)(Rgba)) {
+    int n = 0;
+    for (float y = y0; y <= y1; ++y)
+        for (float x = x0; x <= x1; ++x) n += pred(At(r, x, y));
+    return n;
+}
+}  // namespace
+
+TEST(Render, HeadlessScreenShowsShapesFillsAndTexts) {
+    test::Harness h;
+    ASSERT_NE(Build(kScreen), nullptr);
+    h.Frames(1);
+    HeadlessRenderer r;
+    ASSERT_TRUE(r.ok());
+    r.Render(h.rt());
+
+    struct Probe {
+        const char* what;
+        float x, y;
+        Rgba want;
+    } probes[] = {
+        {"gradient top", -660, 372, {0x2a, 0x5c, 0xff}},
+        {"gradient bottom", -660, -372, {0x0a, 0x1a, 0x60}},
+        {"card inside", -400, 100, {255, 255, 255}},
+        {"card outline", -546, 100, {0xff, 0xcc, 0x00}},
+        {"ball", 55, 100, {0xe5, 0x39, 0x35}},
+        {"bar filled half", 325, 100, {0x3c, 0xcf, 0x4e}},
+        {"bar empty half", 475, 100, {0x33, 0x33, 0x33}},
+        {"meter quarter", -360, -160, {0x00, 0xe5, 0xff}},
+        {"standing bar, up", -150, -120, {255, 0, 255}},
+        {"tilted square", 180, -200, {255, 255, 255}},
+        {"mask inside", 40, -330, {0, 255, 0}},
+    };
+    for (auto& p : probes) EXPECT_TRUE(Close(At(r, p.x, p.y), p.want)) << p.what << " " << Show(At(r, p.x, p.y));
+
+    // Places that must show the background: rounded-off corners, the empty meter, the clipped strip.
+    Rgba cardCorner = At(r, -547, 197), ballCorner = At(r, 75, 175), meterOff = At(r, -440, -160),
+         clipped = At(r, 100, -330), beside = At(r, -120, -200), tiltedCorner = At(r, 218, -162);
+    for (Rgba c : {cardCorner, ballCorner, meterOff, clipped, beside, tiltedCorner})
+        EXPECT_LT(c.r, 0x40) << Show(c);
+
+    // Half opacity over the background, at the same height.
+    Rgba bg = At(r, -630, -200), faded = At(r, 0, -200);
+    EXPECT_TRUE(Close(faded, {static_cast<std::uint8_t>((255 + bg.r) / 2), static_cast<std::uint8_t>(bg.g / 2),
+                              static_cast<std::uint8_t>(bg.b / 2)},
+                      3))
+        << Show(faded) << " over " << Show(bg);
+
+    // Texts: yellow title glyphs, a white number with a dark outline on the ball, white label on the button.
+    int yellow = CountPixels(r, -400, 260, 400, 340, [](Rgba c) { return c.r > 220 && c.g > 190 && c.b < 120; });
+    int white = CountPixels(r, -60, 60, 60, 140, [](Rgba c) { return c.r > 240 && c.g > 240 && c.b > 240; });
+    int dark = CountPixels(r, -60, 60, 60, 140, [](Rgba c) { return c.r < 40 && c.g < 40 && c.b < 40; });
+    int label = CountPixels(r, 300, -230, 500, -170, [](Rgba c) { return c.r > 240 && c.g > 240 && c.b > 240; });
+    EXPECT_GT(yellow, 1000);
+    EXPECT_GT(white, 300);
+    EXPECT_GT(dark, 100);
+    EXPECT_GT(label, 300);
+
+    std::string png = (std::filesystem::path(::testing::TempDir()) / "dabbly_render_test.png").string();
+    ASSERT_TRUE(r.SavePng(png));
+    SDL_Surface* back = IMG_Load(png.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 1334);
+    EXPECT_EQ(back->h, 750);
+    SDL_FreeSurface(back);
+}
+
+TEST(Render, HeldButtonShrinksAndFadingGroupsHideTheirSubtree) {
+    test::Harness h;
+    Node* root = Build(kScreen);
+    h.Frames(1);
+    HeadlessRenderer r;
+    // Press and hold Play: its edge at x = 400 + 125 pulls in, the centre stays green.
+    h.rt().input.Queue(Input::EventType::PointerDown, {667 + 400, 375 + 200});
+    h.Frames(1);
+    ASSERT_TRUE(root->Find("Play")->GetComponent<Button>()->IsPressed());
+    r.Render(h.rt());
+    EXPECT_GT(At(r, 400, -200).g, 150);
+    EXPECT_LT(At(r, 526, -200).g, 0x60) << Show(At(r, 526, -200));
+    h.rt().input.Queue(Input::EventType::PointerUp, {667 + 400, 375 + 200});
+    h.Frames(1);
+    r.Render(h.rt());
+    EXPECT_GT(At(r, 520, -200).g, 150);
+
+    root->Find("Ball")->SetActive(false);
+    r.Render(h.rt());
+    EXPECT_LT(At(r, 55, 100).r, 0x40);
+    // Texts drawn from the cache across frames; changing one makes exactly one new texture.
+    int before = r.renderer()->stats().textRasters;
+    EXPECT_EQ(before, 0);
+    root->Find("Play/Label")->GetComponent<Text>()->text = "GO";
+    r.Render(h.rt());
+    EXPECT_EQ(r.renderer()->stats().textRasters, 1);
+}
+
+TEST(Render, ChangingColoursDrawTheSameAsSettledOnes) {
+    test::Harness h;
+    Node* root = Build(kScreen);
+    h.Frames(1);
+    HeadlessRenderer r;
+    r.Render(h.rt());
+    // Just changed: drawn tinted. Ten frames later: drawn from a raster in that colour. Same pixels.
+    auto* card = root->Find("Card")->GetComponent<Image>();
+    auto* title = root->Find("Title")->GetComponent<Text>();
+    card->color = {0.2f, 0.8f, 0.4f, 1};
+    card->shape.outlineColor = {1, 0, 1, 1};
+    title->color = {0, 1, 1, 1};
+    auto cyan = [](Rgba c) { return c.r < 30 && c.g > 230 && c.b > 230; };
+    for (int pass = 0; pass < 2; ++pass) {
+        r.Render(h.rt());
+        EXPECT_TRUE(Close(At(r, -400, 100), {51, 204, 102}, 2)) << pass << " " << Show(At(r, -400, 100));
+        EXPECT_TRUE(Close(At(r, -546, 100), {255, 0, 255}, 2)) << pass << " " << Show(At(r, -546, 100));
+        EXPECT_GT(CountPixels(r, -400, 260, 400, 340, cyan), 1000) << pass;
+        h.Frames(12);
+    }
+}
+
+TEST(Render, WindowRendererRunsOnTheDummyVideoDriver) {
+    test::Harness h;
+    Build(kScreen);
+    h.Frames(1);
+    WindowRenderer w;
+    ASSERT_TRUE(w.ok());
+    w.Render(h.rt());
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(w.sdl(), &lw, &lh);
+    EXPECT_EQ(lw, 1334);
+    EXPECT_EQ(lh, 750);
+    EventPump pump(w.sdl());
+    EXPECT_FALSE(pump.Pump(h.rt().input));
+}
+
+TEST(Render, MissingFontLogsOnceAndDrawsNoText) {
+    test::Harness h;
+    Build(kScreen);
+    h.Frames(1);
+    Renderer::Options o;
+    o.fontPath = "/nonexistent/dabbly-font.ttf";
+    HeadlessRenderer r(o);
+    r.Render(h.rt());
+    r.Render(h.rt());
+    int lines = 0;
+    for (auto& l : h.rt().logLines) lines += l.find("dabbly-font.ttf") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    // The shapes still draw; the title's rectangle shows only the background.
+    EXPECT_TRUE(Close(At(r, -400, 100), {255, 255, 255}));
+    int yellow = CountPixels(r, -400, 260, 400, 340, [](Rgba c) { return c.r > 220 && c.g > 190 && c.b < 120; });
+    EXPECT_EQ(yellow, 0);
+}
+
+TEST(Render, ShapeRasterIsAntialiasedAndKnowsOpacity) {
+    bool opaque = false;
+    ShapeRasterKey k;
+    k.width = 40, k.height = 20, k.gradient = GradientDir::Vertical;
+    k.from = PackRgba({1, 0, 0, 1}), k.to = PackRgba({0, 0, 1, 1});
+    SDL_Surface* s = RasterShape(k, &opaque);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(opaque);
+    auto px = [&](int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
+        return Rgba{r, g, b, a};
+    };
+    EXPECT_GT(px(5, 0).r, 240);
+    EXPECT_GT(px(5, 19).b, 240);
+    SDL_FreeSurface(s);
+
+    k = {};
+    k.kind = ShapeKind::Ellipse, k.width = k.height = 21;
+    s = RasterShape(k, &opaque);
+    EXPECT_FALSE(opaque);
+    EXPECT_EQ(px(10, 10).a, 255);
+    EXPECT_EQ(px(0, 0).a, 0);
+    std::uint8_t edge = px(2, 3).a;  // a rim pixel is partly covered
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+    SDL_FreeSurface(s);
+
+    k.ring = 3;
+    s = RasterShape(k, &opaque);
+    EXPECT_EQ(px(10, 10).a, 0);  // a ring is hollow
+    EXPECT_GT(px(10, 1).a, 200);
+    SDL_FreeSurface(s);
+}
+
+TEST(Render, EventPumpTurnsSdlEventsIntoInput) {
+    Input in;
+    EventPump pump;
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.x = x, e.button.y = y;
+        return e;
+    };
+    auto key = [](Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        return e;
+    };
+    SDL_Event touchEcho = mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    touchEcho.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.5f, finger.tfinger.y = 0.25f;
+    SDL_Event second = finger;
+    second.tfinger.fingerId = 4;  // a second finger is not the pointer
+    SDL_Event fingerUp = finger;
+    fingerUp.type = SDL_FINGERUP;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+
+    for (const SDL_Event& e : {mouse(SDL_MOUSEBUTTONDOWN, 100, 200), mouse(SDL_MOUSEBUTTONUP, 110, 210), touchEcho,
+                               key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_AC_BACK), key(SDL_KEYDOWN, SDLK_a),
+                               finger, second, fingerUp})
+        pump.Handle(e, in);
+    EXPECT_FALSE(pump.quitRequested());
+    pump.Handle(quit, in);
+    EXPECT_TRUE(pump.quitRequested());
+
+    using T = Input::EventType;
+    std::vector<std::pair<T, Vec2>> want = {{T::PointerDown, {100, 200}}, {T::PointerUp, {110, 210}},
+                                            {T::BackKeyDown, {}},          {T::BackKeyUp, {}},
+                                            {T::PointerDown, {667, 187.5f}}, {T::PointerUp, {667, 187.5f}}};
+    ASSERT_EQ(in.queued.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(in.queued[i].type, want[i].first) << i;
+        EXPECT_EQ(in.queued[i].pos, want[i].second) << i;
+    }
+}

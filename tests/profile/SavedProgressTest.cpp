@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "bingo/PlayerDataMannager.h"
+#include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
+#include "tests/support/Harness.h"
+
+namespace fs = std::filesystem;
+using D = PlayerDataMannager;
+using P = PlayerGlobalData;
+using S = PriteSlotPlayerDataMannager;
+
+namespace {
+// A prefs file in a fresh temp folder, removed afterwards.
+struct TempPrefs {
+    fs::path dir;
+    TempPrefs() {
+        dir = fs::temp_directory_path() /
+              ("dabbly-saved-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~TempPrefs() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    test::Harness::Options Options() const {
+        test::Harness::Options o;
+        o.prefsPath = (dir / "prefs.sqlite").string();
+        return o;
+    }
+};
+}  // namespace
+
+TEST(SavedProgress, ValuesWrittenInOneRunAreReadByTheNext) {
+    TempPrefs tmp;
+    std::multiset<int> firstDraws;
+    {
+        test::Harness h(tmp.Options());
+        P::SetPlayerCoinCount(4321);
+        P::SetPlayerDiamonCount(17.25);
+        P::AddXp(250);
+        P::SetplayerInstallAppTime("637500000000000000");
+        P::gameNowrRoomId() = 2;
+        D::ChangeToolsCount(ItemType::AddBall_1, 3, true);
+        D::SetDaJiangNumber(777);
+        D::SetplayerNowGetMapAllCount(5);
+        D::SetsystemyCallNumberSpeedLevel(5);
+        for (int i = 0; i < 4; ++i) firstDraws.insert(D::NowPlayerNeedGetBingoCount(2));
+        S::SetplayerNowSpinTime(9);
+        S::SetplayerGameDiamonCount(4);
+    }
+    {
+        test::Harness h(tmp.Options());
+        EXPECT_EQ(P::PlayerCoinCount(), 4321 + 200);
+        EXPECT_EQ(P::PlayerDiamonCount(), 17.25);
+        EXPECT_EQ(P::PlayerCurrentLevel(), 2);
+        EXPECT_EQ(P::PlayerXpNumber(), 50);
+        EXPECT_EQ(P::playerInstallAppTime(), "637500000000000000");
+        EXPECT_EQ(P::gameNowrRoomId(), 0);  // run-only values start afresh
+        P::gameNowrRoomId() = 2;
+        EXPECT_EQ(D::GetToolsCount(ItemType::AddBall_1), 5);
+        EXPECT_EQ(D::GetToolsCount(ItemType::Bingo), 2);
+        EXPECT_EQ(D::DaJiangNumber(), 777);
+        EXPECT_EQ(D::playerNowGetMapAllCount(), 5);
+        EXPECT_EQ(D::systemyCallNumberSpeedLevel(), 5);
+        EXPECT_EQ(S::playerNowSpinTime(), 9);
+        EXPECT_EQ(S::playerGameDiamonCount(), 4);
+        // The bag goes on where the last run left it: ten draws over both runs make one whole bag.
+        std::multiset<int> all = firstDraws;
+        for (int i = 0; i < 6; ++i) all.insert(D::NowPlayerNeedGetBingoCount(2));
+        EXPECT_EQ(all, (std::multiset<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4}));
+    }
+}
+
+TEST(SavedProgress, GarbageInEveryKeyStartsWithDefaults) {
+    TempPrefs tmp;
+    const std::vector<std::string> intKeys{"PlayerCoinCount",
+                                           "PlayerXpNumber",
+                                           "PlayerCurrentLevel",
+                                           "playerPalyRaltoTimes",
+                                           "PlayerGameRateState",
+                                           "playerGameRateLastKey",
+                                           "PlayerBuyRemoveAd",
+                                           "playerPlayCurrentLevelTimes",
+                                           P::PlayerSetSoundEffectKey,
+                                           P::PlayerSetBackgroundMusicKey,
+                                           "systemyCallNumberSpeedLevel",
+                                           "vdioBingoIsAutoSelectNumberKey",
+                                           "bingoPlayerLastCardCountKey",
+                                           "playerEarnZhuanshiCountForGame",
+                                           "playerLostZhuanshiCountForGameKey",
+                                           "playerEarnZhuanshiLastSpin",
+                                           "playerNowSpinTime",
+                                           "playerStartCoinCount",
+                                           "playerLastUpLevelSpinTimes"};
+    const std::vector<std::string> jsonKeys{"PlayerGameToolsData",
+                                            "gameDataBigJiangData",
+                                            "xiaoChupalyerCollectFinishSpriteBylevel",
+                                            "xiaoChuplayerNowGetMapAllCount",
+                                            "VdioBingoNowPlayerNeedGetBingoCount",
+                                            "PlayerGameCoinForDiamon",
+                                            "PlayerGetFirstGetGameDiamonTime",
+                                            "playerGameDiamonCount",
+                                            "playerNowGetMapCount",
+                                            "slotsPlayerJackPotCount",
+                                            "playerLastAskPlayerBuySpinTimeKey"};
+    {
+        test::Harness h(tmp.Options());
+        eng::Prefs& p = h.rt().prefs();
+        for (auto& k : intKeys) p.SetString(k, "lots");
+        for (auto& k : jsonKeys) p.SetString(k, "{\"1\": [broken");
+        p.SetString("PlayerDiamonCountHelder", "12,5 diamonds");
+        p.SetString("playerInstallAppTime", "yesterday");
+        p.SetString("PlayerLastGetSpecitBounsTime", "soon");
+        p.SetInt("playerHeadPicUseIndex", 3);  // a number where a text belongs
+    }
+    test::Harness h(tmp.Options());
+    P::gameNowrRoomId() = 1;
+    EXPECT_EQ(P::PlayerCoinCount(), 2000);
+    EXPECT_EQ(P::PlayerDiamonCount(), 30.0);
+    EXPECT_EQ(P::PlayerCurrentLevel(), 1);
+    EXPECT_EQ(P::PlayerXpNumber(), 0);
+    EXPECT_EQ(P::playerUseHeadPicIndex(), "0");
+    EXPECT_EQ(P::PlayerSetSoundEffect(), 1);
+    EXPECT_EQ(P::PlayerSetBackgroundMusic(), 1);
+    EXPECT_EQ(P::playerInstallAppTime(), "");
+    EXPECT_EQ(P::playerInstallTimeForNow(), 0);
+    EXPECT_EQ(P::PlayerLastGetSpecitBounsTime(), P::NowTicksText());  // the wait restarts
+    EXPECT_EQ(D::GetToolsCount(ItemType::Bingo), 2);
+    EXPECT_EQ(D::DaJiangNumber(), 10000);
+    EXPECT_EQ(D::playerNowGetMapAllCount(), 0);
+    EXPECT_FALSE(D::playerCollectFinishSpriteByRoomID());
+    EXPECT_EQ(D::systemyCallNumberSpeedLevel(), 2);
+    EXPECT_EQ(D::playerLastCardCount(), 2);
+    EXPECT_EQ(D::playerEarnZhuanshiLastSpin(), 0);
+    int draw = D::NowPlayerNeedGetBingoCount(1);
+    EXPECT_TRUE(draw == 1 || draw == 2);
+    EXPECT_EQ(S::playerNowSpinTime(), 0);
+    EXPECT_EQ(S::playerGameDiamonCount(), 0);
+    EXPECT_EQ(S::PlayerGetFirstGetGameDiamonTime(), "");
+    EXPECT_EQ(S::playerJackPotCoinCount(), 0);
+
+    // One line per damaged key, however often it is read.
+    for (int i = 0; i < 5; ++i) P::PlayerCoinCount();
+    int coinLines = 0;
+    for (auto& l : h.rt().logLines) coinLines += l.find("PlayerCoinCount") != std::string::npos;
+    EXPECT_EQ(coinLines, 1);
+    EXPECT_TRUE(h.Logged("PlayerDiamonCountHelder"));
+    EXPECT_TRUE(h.Logged("PlayerGameToolsData"));
+
+    // The next save replaces the garbage.
+    P::SetPlayerCoinCount(2100);
+    P::SetPlayerDiamonCount(31);
+    D::SaveToolsData();
+    EXPECT_EQ(h.rt().prefs().GetInt("PlayerCoinCount"), 2100);
+    EXPECT_EQ(h.rt().prefs().GetString("PlayerDiamonCountHelder"), "31");
+    EXPECT_TRUE(eng::ParseJson(h.rt().prefs().GetString("PlayerGameToolsData")).has_value());
+    EXPECT_TRUE(eng::ParseJson(h.rt().prefs().GetString("gameDataBigJiangData")).has_value());
+}

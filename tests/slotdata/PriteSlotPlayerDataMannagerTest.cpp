@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
+#include "tests/support/Harness.h"
+
+using S = PriteSlotPlayerDataMannager;
+
+TEST(PriteSlotPlayerDataMannager, PerRoomValuesStartAtZeroAndStoreOnlyTheirRoom) {
+    test::Harness h;
+    eng::Prefs& prefs = h.rt().prefs();
+    PlayerGlobalData::gameNowrRoomId() = 3;
+    S::SetplayerGameDiamonCount(2);
+    EXPECT_EQ(prefs.GetString("playerGameDiamonCount"), R"({"3":2})");
+    for (int room : {0, 1, 16}) {
+        PlayerGlobalData::gameNowrRoomId() = room;
+        EXPECT_EQ(S::playerGameDiamonCount(), 0);
+        EXPECT_EQ(S::PlayerGetFirstGetGameDiamonTime(), "");  // the integer default reads as empty text
+    }
+    EXPECT_EQ(prefs.GetString("playerGameDiamonCount"), R"({"3":2})");  // reading stores nothing
+
+    // The same value again writes nothing.
+    PlayerGlobalData::gameNowrRoomId() = 3;
+    prefs.DeleteKey("playerGameDiamonCount");
+    S::SetplayerGameDiamonCount(2);
+    EXPECT_FALSE(prefs.HasKey("playerGameDiamonCount"));
+
+    S::SetPlayerGetFirstGetGameDiamonTime("637000000000000000");
+    EXPECT_EQ(S::PlayerGetFirstGetGameDiamonTime(), "637000000000000000");
+    S::SetplayerJackPotCoinCount(5'000'000'000LL);
+    EXPECT_EQ(S::playerJackPotCoinCount(), 5'000'000'000LL);
+    S::SetPlayerGameCoinForDiamon(120);
+    EXPECT_EQ(prefs.GetString("PlayerGameCoinForDiamon"), R"({"3":120})");
+}
+
+TEST(PriteSlotPlayerDataMannager, CountersStaticsAndMusicPath) {
+    test::Harness h;
+    EXPECT_EQ(S::playerNowSpinTime(), 0);
+    S::SetplayerNowSpinTime(S::playerNowSpinTime() + 1);
+    EXPECT_EQ(h.rt().prefs().GetInt("playerNowSpinTime"), 1);
+    EXPECT_EQ(S::perBit(), 0);
+    EXPECT_EQ(S::perBitTimes(), 30);
+    EXPECT_EQ(S::localToWroldRate(), (eng::Vec3{1, 1, 1}));
+    PlayerGlobalData::gameNowrRoomId() = 4;
+    EXPECT_EQ(S::GetBackSoundPath(), "Bg/4");
+}
+
+TEST(PriteSlotPlayerDataMannager, WiderNumbersFromJsonReadAsIntegers) {
+    test::Harness h;
+    h.rt().prefs().SetString("playerNowGetMapCount", R"({"2":7.0,"5":"x"})");
+    PlayerGlobalData::gameNowrRoomId() = 2;
+    EXPECT_EQ(S::playerNowGetMapCount(), 7);
+    PlayerGlobalData::gameNowrRoomId() = 5;
+    EXPECT_EQ(S::playerNowGetMapCount(), 0);
+    EXPECT_TRUE(h.Logged("playerNowGetMapCount"));
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "bingo/BingoPatterns.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGird.h"
+#include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
+#include "tests/support/Harness.h"
+#include "videobingo/VdioBingoNumberPlanner.h"
+
+namespace {
+using D = PlayerDataMannager;
+using S = PriteSlotPlayerDataMannager;
+
+struct Planner : VdioBingoNumberPlanner {
+    std::vector<std::shared_ptr<RaltoGird>> cards;
+    std::vector<RaltoGird*> PlanCards() override {
+        std::vector<RaltoGird*> out;
+        for (auto& c : cards) out.push_back(c.get());
+        return out;
+    }
+    void Deal(int count) {
+        cards.clear();
+        for (int c = 0; c < count; ++c) Add(RaltoGird::DealNumbers());
+    }
+    void Add(const std::vector<int>& numbers) {
+        auto g = std::make_shared<RaltoGird>();
+        g->InitGridNumber(numbers);
+        cards.push_back(g);
+    }
+    // Bingos the balls make on the cards, each with its free centre.
+    int Bingos(const std::vector<int>& balls) {
+        int sum = 0;
+        for (auto& c : cards) {
+            std::uint32_t mask = BingoPatterns::kCentreBit;
+            const auto& cells = c->allNewGirdNodes();
+            for (int i = 0; i < 25; ++i)
+                if (std::find(balls.begin(), balls.end(), cells[i].number) != balls.end()) mask |= 1u << i;
+            sum += BingoPatterns::CountLines(mask);
+        }
+        return sum;
+    }
+};
+
+struct PlannerFixture : ::testing::Test {
+    test::Harness h;
+    Planner planner;
+    void SetUp() override { PlayerGlobalData::gameNowrRoomId() = 1; }
+};
+
+bool DistinctBoardNumbers(const std::vector<int>& balls) {
+    if (balls.size() != 29u) return false;
+    if (std::set<int>(balls.begin(), balls.end()).size() != balls.size()) return false;
+    return std::all_of(balls.begin(), balls.end(), [](int n) { return n >= 1 && n <= 75; });
+}
+}  // namespace
+
+TEST_F(PlannerFixture, TargetIsOneBingoPerCardOnAPlayersFirstRound) {
+    for (int spin : {0, 1}) {
+        S::SetplayerNowSpinTime(spin);
+        for (int cards = 1; cards <= 4; ++cards) EXPECT_EQ(planner.GetBingoCount(cards), cards);
+    }
+    EXPECT_EQ(planner.GetBingoCount(0), 0);
+    EXPECT_EQ(planner.GetBingoCount(5), 0);
+}
+
+TEST_F(PlannerFixture, TargetComesFromTheBagAtTheCardCountsRateAndIsForcedAfterTheInterval) {
+    struct Case {
+        int cards;
+        float rate;
+        int interval;
+    };
+    for (const Case c : {Case{1, 0.35f, 3}, Case{2, 0.45f, 2}, Case{3, 0.6f, 1}, Case{4, 0.8f, 1}}) {
+        SCOPED_TRACE(c.cards);
+        // Within the interval: a target from the bag (1..4) at the card count's rate, else 0.
+        const int rounds = 4000;
+        int won = 0;
+        for (int i = 0; i < rounds; ++i) {
+            S::SetplayerNowSpinTime(100);
+            D::SetplayerEarnZhuanshiLastSpin(100 - c.interval);
+            int t = planner.GetBingoCount(c.cards);
+            EXPECT_GE(t, 0);
+            EXPECT_LE(t, 4);
+            if (c.cards == 1) EXPECT_LE(t, 2);
+            won += t > 0 ? 1 : 0;
+        }
+        EXPECT_NEAR(static_cast<double>(won) / rounds, c.rate, 0.03);
+        // One round more without a win: never 0, and a missed draw gives exactly 1.
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            D::SetplayerEarnZhuanshiLastSpin(100 - c.interval - 1);
+            int t = planner.GetBingoCount(c.cards);
+            EXPECT_GE(t, 1);
+            seen.insert(t);
+        }
+        EXPECT_TRUE(seen.count(1));
+    }
+}
+
+TEST_F(PlannerFixture, PlansAreAlways29DistinctBoardNumbers) {
+    for (int seed = 0; seed < 400; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(seed));
+        const int cards = 1 + seed % 4;
+        planner.Deal(cards);
+        const int target = (seed / 4) % 5;
+        auto balls = planner.GetBingoNumber2(target);
+        ASSERT_TRUE(DistinctBoardNumbers(balls)) << "seed " << seed;
+        const auto& plan = planner.lastPlan();
+        EXPECT_GE(plan.attempts, 1);
+        EXPECT_LE(plan.attempts, VdioBingoNumberPlanner::kMaxAttempts);
+        // The report is what the cards make of the list (no diamond here to move a number).
+        EXPECT_EQ(plan.sum, planner.Bingos(balls));
+        const int tolerance = target * 3 / 10;
+        EXPECT_EQ(plan.met, target == 0 ? plan.sum == 0 : std::abs(plan.sum - target) <= tolerance);
+        if (!plan.met) EXPECT_EQ(plan.attempts, VdioBingoNumberPlanner::kMaxAttempts);
+        // Targets up to 3 are met exactly or not at all.
+        if (plan.met && target >= 1 && target <= 3) EXPECT_EQ(plan.sum, target);
+    }
+}
+
+TEST_F(PlannerFixture, TargetZeroPutsNoKeyOfAnyCardIntoTheList) {
+    for (int seed = 0; seed < 300; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(1000 + seed));
+        planner.Deal(1 + seed % 4);
+        std::vector<BingoShape> shapes;
+        std::set<int> keys;
+        for (auto& c : planner.cards) {
+            std::vector<int> numbers;
+            for (auto& cell : c->allNewGirdNodes()) numbers.push_back(cell.number);
+            BingoShape& s = shapes.emplace_back(5, 5);
+            s.InitShapeNumber(numbers);
+            s.CreateKeyAndNoKeyNumber();
+            for (auto* k : s.keyNumber) keys.insert(k->number);
+        }
+        auto balls = planner.RealGetBingoNumber(shapes, 0);
+        ASSERT_TRUE(DistinctBoardNumbers(balls));
+        for (int b : balls) EXPECT_FALSE(keys.count(b)) << "key " << b << " called, seed " << seed;
+        EXPECT_EQ(planner.lastPlan().attempts, 1);
+        EXPECT_EQ(planner.Bingos(balls), 0);
+    }
+}
+
+TEST_F(PlannerFixture, TargetFourOnTwoCardsGivesThreeKeysToOneCardAndOneToTheOther) {
+    // Two cards without a number in common, so each card's keys in the list are its own doing.
+    std::vector<int> a(25), b(25);
+    for (int i = 0; i < 25; ++i) {
+        a[i] = (i / 5) * 15 + 1 + i % 5;
+        b[i] = (i / 5) * 15 + 6 + i % 5;
+    }
+    for (int seed = 0; seed < 200; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(5000 + seed));
+        std::vector<BingoShape> shapes;
+        std::vector<std::set<int>> keys(2);
+        int c = 0;
+        for (auto* numbers : {&a, &b}) {
+            BingoShape& s = shapes.emplace_back(5, 5);
+            s.InitShapeNumber(*numbers);
+            s.CreateKeyAndNoKeyNumber();
+            for (auto* k : s.keyNumber) keys[c].insert(k->number);
+            ++c;
+        }
+        auto balls = planner.RealGetBingoNumber(shapes, 4);
+        int inA = 0, inB = 0;
+        for (int n : balls) {
+            inA += keys[0].count(n) ? 1 : 0;
+            inB += keys[1].count(n) ? 1 : 0;
+        }
+        // The first card in the shuffled order has three of its keys called, the other one (a key's line can
+        // bring in a further key of the same card, never one of the other card's).
+        EXPECT_GE(std::max(inA, inB), 3) << inA << "/" << inB;
+        EXPECT_GE(std::min(inA, inB), 1) << inA << "/" << inB;
+        EXPECT_GE(planner.lastPlan().sum, 3);
+    }
+}
+
+TEST_F(PlannerFixture, DiamondNumberIsAmongTheFirstFifteenWhileThePlayerHoldsNone) {
+    int moved = 0;
+    for (int seed = 0; seed < 200; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(9000 + seed));
+        planner.Deal(2);
+        int cell = seed % 24;
+        if (cell >= 12) ++cell;  // not the free centre
+        BingoGirdNode* diamond = planner.cards[1]->GetNode(cell / 5, cell % 5);
+        diamond->SetNodeItemType(ItemType::Diamond, false);
+        D::SetplayerGameDiamonCount(0);
+        auto balls = planner.GetBingoNumber2(seed % 3);
+        ASSERT_TRUE(DistinctBoardNumbers(balls));
+        auto at = std::find(balls.begin(), balls.end(), diamond->number);
+        ASSERT_NE(at, balls.end());
+        EXPECT_LT(at - balls.begin(), 15);
+        EXPECT_EQ(planner.lastPlan().diamondNumber, diamond->number);
+        // Holding a diamond already, the list is left as planned.
+        D::SetplayerGameDiamonCount(1);
+        planner.GetBingoNumber2(seed % 3);
+        EXPECT_EQ(planner.lastPlan().diamondNumber, -1);
+        moved += at - balls.begin() < 15 ? 1 : 0;
+    }
+    EXPECT_EQ(moved, 200);
+}
+
+TEST(VdioBingoNumberPlanner, HelpersKeepNumbersAndDropRepeats) {
+    test::Harness h;
+    EXPECT_FALSE(VdioBingoNumberPlanner::NumbersBallToNumberList(nullptr).has_value());
+    EXPECT_FALSE(VdioBingoNumberPlanner::KeyBallMapToNumberKeyMap(nullptr).has_value());
+    auto flat = VdioBingoNumberPlanner::DoubleListToAngleList({{3, 1, 3}, {1, 7}, {}, {200, 200, -1}});
+    EXPECT_EQ(flat, (std::vector<int>{3, 1, 7, 200, -1}));
+    // The fill never brings in a key number.
+    std::vector<int> keys{1, 2, 3, 4, 5, 6}, pool{10, 11, 12};
+    for (int i = 0; i < 50; ++i) {
+        auto out = VdioBingoNumberPlanner::AddOtherNumber({20, 21}, keys, pool);
+        ASSERT_TRUE(DistinctBoardNumbers(out));
+        EXPECT_EQ(out[0], 20);
+        for (int k : keys) EXPECT_EQ(std::count(out.begin(), out.end(), k), 0);
+        for (int p : {10, 11, 12}) EXPECT_EQ(std::count(out.begin(), out.end(), p), 1);
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "bingo/BingoShape.h"
+#include "bingo/FixedList.h"
+
+class RaltoGird;
+
+// How a video-bingo round plans its balls: it first draws how many bingos the cards shall be able to make
+// (the target), then builds the 29 balls around key cells of the cards so that they make that many, checks
+// the list against the cards and tries again when it misses. The round controller derives from it (and so
+// does the simulator's round), handing in its cards through PlanCards().
+class VdioBingoNumberPlanner {
+public:
+    static constexpr int _bingoNnmbersCount = 29;
+    // By card count 1..4: the chance that a round takes its target from the shuffle bag.
+    static constexpr std::array<float, 4> _cardCountToReward{0.35f, 0.45f, 0.6f, 0.8f};
+    // By card count 1..4: the most rounds since the last winning one that may pass without a forced bingo.
+    static constexpr std::array<int, 4> _cardCountToGetBingoInterval{3, 2, 1, 1};
+    static constexpr int kMaxAttempts = 10;
+    static constexpr int kMaxKeysPerCard = 3;
+    static constexpr int kDiamondPositions = 15;
+
+    using NumberLine = FixedList<int, BingoShape::kMaxSide>;
+    // Key number -> the other numbers of its row and of its column, in the order the keys were chosen.
+    class NumberKeyMap {
+    public:
+        using Entry = std::pair<int, std::array<NumberLine, 2>>;
+        std::array<NumberLine, 2>& operator[](int key);
+        std::array<NumberLine, 2>* find(int key);
+        std::size_t size() const { return entries_.size(); }
+        void reserve(std::size_t n) { entries_.reserve(n); }
+        auto begin() const { return entries_.begin(); }
+        auto end() const { return entries_.end(); }
+
+    private:
+        std::vector<Entry> entries_;
+    };
+    using ShapeKeyMap = BingoShape::KeyMap;
+
+    // What the last planning did, for the simulator's report.
+    struct PlanReport {
+        int target = 0;
+        int attempts = 0;
+        int sum = 0;    // bingos the last attempt's list makes on the cards (before the diamond rule)
+        bool met = false;
+        int diamondNumber = -1;
+    };
+
+    virtual ~VdioBingoNumberPlanner() = default;
+
+    int GetBingoCount(int carCount);
+    std::vector<int> GetBingoNumber2(int bingoCount);
+    std::vector<int> RealGetBingoNumber(std::vector<BingoShape>& shapes, int bingoCount);
+
+    static std::optional<std::vector<int>> NumbersBallToNumberList(const std::vector<BingoNumber*>* number);
+    static std::vector<int> DoubleListToAngleList(const std::vector<std::vector<int>>& src);
+    static std::optional<NumberKeyMap> KeyBallMapToNumberKeyMap(const ShapeKeyMap* src);
+    // Appends one of the key's two lines (chosen at random), skipping numbers already in temp, up to maxCount.
+    static void AddNoKeyNumberToTarget(NumberKeyMap& keyToNoKeyMap, int key, std::vector<int>& temp, int maxCount);
+    // Fills the list up to 29 with numbers that are no card's key: non-key numbers first, then any others.
+    static std::vector<int> AddOtherNumber(const std::vector<int>& old, const std::vector<int>& tempKeyNumbers,
+                                           std::vector<int>& tempNoKeyNumber);
+    // Moves the number of the cards' first diamond cell into the first 15 balls while the player holds no
+    // bonus-pool diamond; the diamond number, or -1 when nothing was done.
+    int CreateDiamonNumber(std::vector<int>& numbers);
+    int GetdiamonNumber();
+
+    const PlanReport& lastPlan() const { return m_LastPlan; }
+
+    // Bingos the list makes over the shapes, each with its centre free.
+    static int CountShapesBingo(std::vector<BingoShape>& shapes, const std::vector<int>& numbers);
+
+protected:
+    // The round's cards, in card order.
+    virtual std::vector<RaltoGird*> PlanCards() = 0;
+
+private:
+    PlanReport m_LastPlan;
+};
