@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultPlayers = 64;
 constexpr std::uint64_t kSaltPlan = 1, kSaltNatural = 2, kSaltBaseline = 3;
+constexpr double kRoundSeconds = 180;
+constexpr std::int64_t kPoolWindowTicks = 24LL * PlayerGlobalData::kTicksPerHour;
 
 std::uint64_t SplitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ULL;
@@ -237,6 +239,7 @@ void AddInto(PlanResult& into, const PlanResult& from) {
     into.poolDiamondsPlaced += from.poolDiamondsPlaced;
     into.poolDiamondsCollected += from.poolDiamondsCollected;
     into.poolCashOuts += from.poolCashOuts;
+    into.poolWindowsClosed += from.poolWindowsClosed;
     into.poolCoins += from.poolCoins;
     into.xp += from.xp;
     into.targetSum += from.targetSum;
@@ -279,18 +282,30 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r, std:
     PriteSlotPlayerDataMannager::SetplayerNowSpinTime(spin);
     r.staked += static_cast<long long>(cards) * bet;
 
-    // The cards, their free centres and the bonus-pool diamond.
-    round.cards.clear();
-    round.cellOf.assign(static_cast<std::size_t>(cards), {});
+    // The cards (fresh ones on the player's grids), their free centres and the bonus-pool diamond.
+    round.cards.resize(static_cast<std::size_t>(cards));
+    round.cellOf.resize(static_cast<std::size_t>(cards));
     for (int c = 0; c < cards; ++c) {
-        auto card = std::make_shared<RaltoGird>();
+        auto& card = round.cards[static_cast<std::size_t>(c)];
+        if (!card) card = std::make_shared<RaltoGird>();
+        card->ResetCells();
         RaltoGird::DealNumbers(deal);
         card->InitGridNumber(deal);
         auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
         lookup.fill(-1);
-        for (int i = 0; i < 25; ++i) lookup[static_cast<std::size_t>(deal[static_cast<std::size_t>(i)])] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < 25; ++i)
+            lookup[static_cast<std::size_t>(deal[static_cast<std::size_t>(i)])] = static_cast<std::int8_t>(i);
         card->GetNode(2, 2)->SetNodeSelectd(true, true, true);
-        round.cards.push_back(std::move(card));
+    }
+    // The HUD opens the round by closing a bonus-pool window that has run its 24 hours.
+    if (D::playerGameDiamonCount() > 0) {
+        std::int64_t first = 0;
+        const std::int64_t now = eng::Runtime::Current().NowTicks();
+        if (PlayerGlobalData::TryParseTicks(D::PlayerGetFirstGetGameDiamonTime(), first) &&
+            now - first >= kPoolWindowTicks) {
+            D::SetplayerGameDiamonCount(0);
+            ++r.poolWindowsClosed;
+        }
     }
     PlaceBonusPoolDiamond(round, r);
     const int diamondsBefore = D::playerGameDiamonCount();
@@ -349,6 +364,9 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r, std:
         D::SetplayerGameDiamonCount(0);
     }
     r.xp += PlayerGlobalData::getXpForNowBureau();
+    // A round takes about three minutes of the player's day: 29 balls at the default 4 s, the 45 s grace
+    // clock and the screens around it.
+    if (auto* wall = eng::Runtime::Current().manualWallClock()) wall->AdvanceSeconds(kRoundSeconds);
     ++r.rounds;
     Bump(r.targets, target);
     Bump(r.counted, total);
@@ -371,8 +389,10 @@ std::shared_ptr<const eng::Json> LoadLevelTable(const std::string& assetsRoot) {
 // ---------------------------------------------------------------- report
 
 std::string Percent(long long part, long long whole) {
+    const double p = whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    if (part > 0 && p < 0.05) return "<0.1%";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+    std::snprintf(buf, sizeof buf, "%.1f%%", p);
     return buf;
 }
 double Ratio(long long a, long long b) { return b > 0 ? static_cast<double>(a) / static_cast<double>(b) : 0.0; }
@@ -424,7 +444,8 @@ int PrintPlan(const SimulateOptions& o, const PlanResult& r, int jobs) {
             {"diamonds", {{"staked", r.staked}, {"paid", r.paid}, {"returnToPlayer", Ratio(r.paid, r.staked)}}},
             {"fullCards", r.fullCards},
             {"bonusPool", {{"placed", r.poolDiamondsPlaced}, {"collected", r.poolDiamondsCollected},
-                           {"cashOuts", r.poolCashOuts}, {"coins", r.poolCoins}}},
+                           {"windowsClosed", r.poolWindowsClosed}, {"cashOuts", r.poolCashOuts},
+                           {"coins", r.poolCoins}}},
             {"meanXp", Ratio(r.xp, r.rounds)},
             {"natural29", {{"games", b.games}, {"withPattern", b.withPattern}, {"chance", naturalChance},
                            {"meanCountedBingos", naturalBingos},
@@ -449,8 +470,9 @@ int PrintPlan(const SimulateOptions& o, const PlanResult& r, int jobs) {
     std::printf("  diamonds           staked %s, paid %s: return to player %s\n", Thousands(static_cast<double>(r.staked)).c_str(),
                 Thousands(static_cast<double>(r.paid)).c_str(), Percent(r.paid, r.staked).c_str());
     std::printf("  full cards         %lld\n", r.fullCards);
-    std::printf("  bonus pool         %lld diamonds placed, %lld collected, %lld pools cashed (%s coins)\n",
-                r.poolDiamondsPlaced, r.poolDiamondsCollected, r.poolCashOuts,
+    std::printf("  bonus pool         %lld diamonds placed, %lld collected, %lld day windows closed, %lld pools cashed "
+                "(%s coins)\n",
+                r.poolDiamondsPlaced, r.poolDiamondsCollected, r.poolWindowsClosed, r.poolCashOuts,
                 Thousands(static_cast<double>(r.poolCoins)).c_str());
     std::printf("  beside 29 random balls (%lld games):\n", b.games);
     std::printf("    at least one bingo   planned %s   natural %.1f%%\n", Percent(r.winningRounds, r.rounds).c_str(),

@@ -80,6 +80,7 @@ struct PlanResult {
     long long poolDiamondsPlaced = 0;
     long long poolDiamondsCollected = 0;
     long long poolCashOuts = 0;
+    long long poolWindowsClosed = 0;       // 24-hour bonus-pool windows that ran out with diamonds held
     long long poolCoins = 0;               // coins the fifth diamonds moved into rounds
     long long xp = 0;
     long long targetSum = 0;

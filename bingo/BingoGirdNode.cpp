@@ -8,6 +8,7 @@
 #include "bingo/RaltoGird.h"
 #include "core/SchudleManger.h"
 #include "engine/Node.h"
+#include "engine/ui/Tween.h"
 #include "profile/PlayerGlobalData.h"
 
 template <class F>
@@ -209,11 +210,10 @@ eng::Node* BingoGirdNode::SetNodeItemType(ItemType type, bool isCreateObj) {
 
 void BingoGirdNode::ShowSelectMoveAnimation(eng::Vec3 startPos, float time) {
     eng::Node* mark = seleced.Get();
-    if (mark) mark->SetWorldPosition(startPos);
     ShowMark(true);
-    const eng::Vec3 target = pos;
-    Later(time, [this, target] {
-        if (eng::Node* m = seleced.Get()) m->SetWorldPosition(target);
-        ShowLabel(false);
-    });
+    if (mark) {
+        mark->SetWorldPosition(startPos);
+        eng::Tween::Move(mark, pos, time);
+    }
+    Later(time, [this] { ShowLabel(false); });
 }

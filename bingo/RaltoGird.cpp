@@ -4,6 +4,8 @@
 
 #include "bingo/PlayerDataMannager.h"
 #include "engine/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 void RaltoGird::Awake() {
     if (eng::Node* tmpl = Find("GirdItem")) {
@@ -74,6 +76,8 @@ void RaltoGird::InitGridNumber(const std::vector<int>& numbers) {
     if (numbers.size() != m_AllNewGirdNoes.size()) return;
     for (std::size_t i = 0; i < numbers.size(); ++i) m_AllNewGirdNoes[i].SetNumber(numbers[i]);
 }
+
+void RaltoGird::ResetCells() { m_AllNewGirdNoes.clear(); }
 
 void RaltoGird::ReInitGird() {
     ReInitGirdPos(LowerLeftCorner());
@@ -173,16 +177,53 @@ void RaltoGird::DealNumbers(std::vector<int>& out) {
 }
 
 void RaltoGird::SetLabelText(eng::Node* label, const std::string& value) {
-    // Until the UI toolkit's text part is in, the number lives in the cell and the label keeps its name.
-    (void)label;
-    (void)value;
+    if (!label) return;
+    if (auto* t = label->GetComponent<eng::Text>()) t->text = value;
 }
+
+namespace {
+// The drawn parts of a template object, field by field (the engine copies objects from screen files; a
+// live object's pictures and labels we copy ourselves).
+void CopyGraphic(const eng::Graphic& from, eng::Graphic& to) {
+    to.color = from.color;
+    to.raycastTarget = from.raycastTarget;
+    to.enabled = from.enabled;
+}
+void CopyParts(const eng::Node& from, eng::Node& to) {
+    for (const auto& c : from.components()) {
+        if (c->IsDestroyed()) continue;
+        if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) {
+            auto* dst = to.AddComponent<eng::Image>();
+            CopyGraphic(*img, *dst);
+            dst->sprite = img->sprite;
+            dst->shape = img->shape;
+            dst->fill = img->fill;
+            dst->preserveAspect = img->preserveAspect;
+        } else if (const auto* txt = dynamic_cast<const eng::Text*>(c.get())) {
+            auto* dst = to.AddComponent<eng::Text>();
+            CopyGraphic(*txt, *dst);
+            dst->text = txt->text;
+            dst->fontSize = txt->fontSize;
+            dst->align = txt->align;
+            dst->valign = txt->valign;
+            dst->wrap = txt->wrap;
+            dst->fit = txt->fit;
+            dst->outlineWidth = txt->outlineWidth;
+            dst->outlineColor = txt->outlineColor;
+            dst->shadow = txt->shadow;
+            dst->shadowColor = txt->shadowColor;
+            dst->shadowOffset = txt->shadowOffset;
+        }
+    }
+}
+}  // namespace
 
 eng::Node* RaltoGird::CopyObject(const eng::Node& prefab, eng::Node* parent) {
     if (!parent) return nullptr;
-    // The layout tree of the template: names, rectangles and visibility, child by child.
+    // The template's tree: names, rectangles, visibility, pictures and labels, child by child.
     eng::Node* copy = parent->CreateChild(prefab.name);
     copy->rect = prefab.rect;
+    CopyParts(prefab, *copy);
     for (const auto& child : prefab.children()) {
         eng::Node* c = CopyObject(*child, copy);
         if (c && !child->activeSelf()) c->SetActive(false);

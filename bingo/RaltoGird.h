@@ -38,6 +38,9 @@ public:
     eng::Node* CreateGirdItem(eng::Vec3 position);
     void SetGirdItem(int h, int v, eng::Node* item);
     void InitGridNumber(const std::vector<int>& numbers);
+    // Forgets the cells (and their objects' bindings) so that the next InitGridNumber deals a fresh card
+    // on the same grid: what the simulator does between rounds instead of making new cards.
+    void ResetCells();
     void ReInitGird();
     BingoGirdNode* GetNode(int h, int v);
     eng::Vec3 GetPos(int h, int v);
@@ -58,8 +61,8 @@ public:
     static std::vector<int> DealNumbers();
     static void DealNumbers(std::vector<int>& out);
 
-    // Our stand-ins for what a card's objects need from the UI: the label's text and a copy of a
-    // template object under a parent, keeping its local layout.
+    // What a card's objects need from the UI: the label's text, and a copy of a template object (its
+    // tree, layout, pictures and labels) under a parent, keeping its local layout.
     static void SetLabelText(eng::Node* label, const std::string& value);
     static eng::Node* CopyObject(const eng::Node& prefab, eng::Node* parent);
 

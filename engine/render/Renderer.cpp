@@ -115,7 +115,7 @@ void Renderer::DrawScene(Runtime& rt) {
     SDL_Color c = ToSdl(options_.clearColor);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r_);
+    SDL_RenderFillRect(r_, nullptr);  // the canvas only: a window's letterbox bars stay as they are
     for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
     if (++frame_ % 300 == 0) {
         for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {

@@ -46,7 +46,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears and draws every root of the scene (no present).
+    // Fills the canvas with the clear colour and draws every root of the scene (no present).
     void DrawScene(Runtime& rt);
     // Draws one subtree as it stands in the scene (no clear).
     void DrawSubtree(Node* n);

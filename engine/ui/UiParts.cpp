@@ -15,7 +15,8 @@
 //   radius          corner radius of "rounded" (default 16); a radius on "rect" makes it rounded
 //   gradient        {"from": colour, "to": colour, "dir": "vertical" (top to bottom, default) | "horizontal"
 //                   (left to right)}; the tint multiplies it
-//   outline         {"color": colour, "width": 3}: a border inside the shape's edge
+//   outline         {"color": colour, "width": 3}: a border inside the shape's edge (it keeps its own
+//                   alpha, so a clear fill colour gives an outline-only frame)
 //   fillAmount      0..1 shown part (default 1)
 //   fillMethod      "none" (default), "horizontal", "vertical", "radial360"
 //   fillOrigin      horizontal "left"|"right", vertical "bottom"|"top", radial "top" (default), "right",
@@ -23,7 +24,7 @@
 //   fillClockwise   radial direction (default true)
 //   raycastTarget   catches the pointer (default true)
 // "text": bold text laid out in the rectangle (DejaVu Sans Bold).
-//   text            the string ("\n" breaks lines)
+//   text            the string ("\n" breaks lines); a whole number is taken as its digits
 //   fontSize        default 32
 //   color           default white
 //   align           "left" | "center" (default) | "right"

@@ -10,6 +10,8 @@
 #include "bingo/RaltoGird.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
 
@@ -52,8 +54,9 @@ struct CardFixture : ::testing::Test {
         gridNode = h.rt().CreateRoot("Grid");
         gridNode->rect.sizeDelta = {500, 500};
         eng::Node* tmpl = gridNode->CreateChild("GirdItem");
-        tmpl->CreateChild("Text");
-        tmpl->CreateChild("Selectd");
+        tmpl->AddComponent<eng::Image>()->color = {0.9f, 0.9f, 1, 1};
+        tmpl->CreateChild("Text")->AddComponent<eng::Text>()->fontSize = 40;
+        tmpl->CreateChild("Selectd")->AddComponent<eng::Image>();
         grid = gridNode->AddComponent<RaltoGird>();
         grid->onClickRaltoGird = [this](RaltoGamePanelCtrl*, int x, int y) { taps.push_back({x, y}); };
         grid->InitGird(6, 6);
@@ -80,6 +83,13 @@ TEST_F(CardFixture, DealsFiveDistinctNumbersPerColumnInCellOrder) {
     }
     // The centre keeps its dealt number; the label shows the number and the mark is hidden.
     BingoGirdNode* centre = grid->GetNode(2, 2);
+    ASSERT_NE(centre->text.Get(), nullptr);
+    auto* label = centre->text->GetComponent<eng::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, std::to_string(centre->number));
+    EXPECT_EQ(label->fontSize, 40);
+    ASSERT_NE(centre->girdItem->GetComponent<eng::Image>(), nullptr);
+    EXPECT_EQ(centre->girdItem->GetComponent<eng::Image>()->color.b, 1);
     EXPECT_GE(centre->number, 31);
     EXPECT_LE(centre->number, 45);
     EXPECT_TRUE(centre->labelShown());
@@ -343,4 +353,24 @@ TEST_F(CardFixture, LinesComeInTheCardsOrder) {
     }
     // The lines hold the cells themselves.
     EXPECT_EQ(lines[2][2], grid->GetNode(2, 2));
+}
+
+TEST_F(CardFixture, FreeCentreMarkFliesInFromTheHudAndThenHidesTheLabel) {
+    BingoGirdNode* centre = grid->GetNode(2, 2);
+    centre->SetNodeSelectd(false, true, true);
+    EXPECT_FALSE(centre->markShown());
+    EXPECT_EQ(G::getXpForNowBureau(), 1);
+    centre->ShowSelectMoveAnimation({-5, 3, 0}, 1.0f);
+    EXPECT_TRUE(centre->markShown());
+    EXPECT_TRUE(centre->seleced->activeSelf());
+    EXPECT_NEAR(centre->seleced->GetWorldPosition().x, -5, 1e-4);
+    h.Step(0.5);
+    EXPECT_TRUE(centre->labelShown());
+    h.Step(0.6);
+    EXPECT_FALSE(centre->labelShown());
+    EXPECT_NEAR(centre->seleced->GetWorldPosition().x, centre->pos.x, 1e-4);
+    EXPECT_NEAR(centre->seleced->GetWorldPosition().y, centre->pos.y, 1e-4);
+    // Daubed with its mark showing, the centre takes no second daub.
+    grid->SetGridSelecd(2, 2);
+    EXPECT_EQ(G::getXpForNowBureau(), 1);
 }

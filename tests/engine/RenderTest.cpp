@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Template.h"
@@ -188,6 +189,7 @@ TEST(Render, ChangingColoursDrawTheSameAsSettledOnes) {
 }
 
 TEST(Render, WindowRendererRunsOnTheDummyVideoDriver) {
+    setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);  // never a real display from a test
     test::Harness h;
     Build(kScreen);
     h.Frames(1);
@@ -200,6 +202,36 @@ TEST(Render, WindowRendererRunsOnTheDummyVideoDriver) {
     EXPECT_EQ(lh, 750);
     EventPump pump(w.sdl());
     EXPECT_FALSE(pump.Pump(h.rt().input));
+}
+
+TEST(Render, PicturesStretchTintKeepAspectAndFill) {
+    test::Harness h;
+    // A 40 x 20 picture: left half red, right half blue.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+    SDL_FillRect(pic, &left, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
+    SDL_FillRect(pic, &right, SDL_MapRGBA(pic->format, 0, 0, 255, 255));
+    SpritePtr sprite = Sprite::FromSurface(pic, "test/halves");
+    Node* root = Build(R"({"name": "Canvas", "children": [
+        {"name": "Stretched", "rect": {"pos": [-300, 0], "size": [400, 100]}, "image": {}},
+        {"name": "Tinted", "rect": {"pos": [0, 200], "size": [200, 100]}, "image": {"color": "#808080"}},
+        {"name": "Aspect", "rect": {"pos": [300, 0], "size": [200, 200]}, "image": {"preserveAspect": true}},
+        {"name": "Half", "rect": {"pos": [0, -200], "size": [200, 100]},
+         "image": {"fillMethod": "horizontal", "fillAmount": 0.5}}]})");
+    for (const char* n : {"Stretched", "Tinted", "Aspect", "Half"}) root->Find(n)->GetComponent<Image>()->sprite = sprite;
+    h.Frames(1);
+    HeadlessRenderer r;
+    r.Render(h.rt());
+    Rgba red{255, 0, 0}, blue{0, 0, 255};
+    EXPECT_TRUE(Close(At(r, -450, 0), red)) << Show(At(r, -450, 0));
+    EXPECT_TRUE(Close(At(r, -150, 0), blue)) << Show(At(r, -150, 0));
+    EXPECT_TRUE(Close(At(r, -50, 200), {128, 0, 0}, 3)) << Show(At(r, -50, 200));
+    // 200 x 200 box, 2:1 picture: 200 x 100 in the middle, nothing above it.
+    EXPECT_TRUE(Close(At(r, 250, 30), red));
+    EXPECT_FALSE(Close(At(r, 250, 70), red)) << Show(At(r, 250, 70));
+    // Half fill from the left shows the red half only.
+    EXPECT_TRUE(Close(At(r, -50, -200), red));
+    EXPECT_FALSE(Close(At(r, 50, -200), blue)) << Show(At(r, 50, -200));
 }
 
 TEST(Render, MissingFontLogsOnceAndDrawsNoText) {

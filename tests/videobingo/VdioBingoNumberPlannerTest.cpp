@@ -86,7 +86,9 @@ TEST_F(PlannerFixture, TargetComesFromTheBagAtTheCardCountsRateAndIsForcedAfterT
             int t = planner.GetBingoCount(c.cards);
             EXPECT_GE(t, 0);
             EXPECT_LE(t, 4);
-            if (c.cards == 1) EXPECT_LE(t, 2);
+            if (c.cards == 1) {
+                EXPECT_LE(t, 2);
+            }
             won += t > 0 ? 1 : 0;
         }
         EXPECT_NEAR(static_cast<double>(won) / rounds, c.rate, 0.03);
@@ -117,9 +119,13 @@ TEST_F(PlannerFixture, PlansAreAlways29DistinctBoardNumbers) {
         EXPECT_EQ(plan.sum, planner.Bingos(balls));
         const int tolerance = target * 3 / 10;
         EXPECT_EQ(plan.met, target == 0 ? plan.sum == 0 : std::abs(plan.sum - target) <= tolerance);
-        if (!plan.met) EXPECT_EQ(plan.attempts, VdioBingoNumberPlanner::kMaxAttempts);
+        if (!plan.met) {
+            EXPECT_EQ(plan.attempts, VdioBingoNumberPlanner::kMaxAttempts);
+        }
         // Targets up to 3 are met exactly or not at all.
-        if (plan.met && target >= 1 && target <= 3) EXPECT_EQ(plan.sum, target);
+        if (plan.met && target >= 1 && target <= 3) {
+            EXPECT_EQ(plan.sum, target);
+        }
     }
 }
 
