@@ -681,6 +681,7 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o) {
         eng::Runtime::Options ro;
         ro.seed = PlayerSeed(o.seed, kSaltPlan, p);
         ro.loadResources = false;
+        ro.prefsPath = "";  // a plain table: a simulated player's store needs no database
         ro.manualWallClock = true;
         ro.headless = true;
         eng::Runtime rt(ro);

@@ -17,7 +17,13 @@ void BingoGirdNode::Later(float seconds, F fn) {
     if (owner) keep = owner->weak_from_this().lock();
     // A card that no scene object owns cannot be kept alive, so nothing may wait on it.
     if (!keep) return;
-    SchudleManger::instance()->Schudle(eng::Action<>([keep, fn]() mutable { fn(); }), seconds);
+    RaltoGird* grid = owner;
+    const std::uint32_t deal = grid->cellGeneration();
+    SchudleManger::instance()->Schudle(eng::Action<>([keep, grid, deal, fn]() mutable {
+                                           // The cells of a card dealt anew since are other cells.
+                                           if (grid->cellGeneration() == deal) fn();
+                                       }),
+                                       seconds);
 }
 
 void BingoGirdNode::InitItem(eng::Node* item) {

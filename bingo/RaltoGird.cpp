@@ -77,7 +77,12 @@ void RaltoGird::InitGridNumber(const std::vector<int>& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i) m_AllNewGirdNoes[i].SetNumber(numbers[i]);
 }
 
-void RaltoGird::ResetCells() { m_AllNewGirdNoes.clear(); }
+void RaltoGird::ResetCells() {
+    for (auto& cell : m_AllNewGirdNoes)
+        if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
+    m_AllNewGirdNoes.clear();
+    ++m_CellGeneration;
+}
 
 void RaltoGird::ReInitGird() {
     ReInitGirdPos(LowerLeftCorner());

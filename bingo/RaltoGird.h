@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,11 @@ public:
     eng::Node* CreateGirdItem(eng::Vec3 position);
     void SetGirdItem(int h, int v, eng::Node* item);
     void InitGridNumber(const std::vector<int>& numbers);
-    // Forgets the cells (and their objects' bindings) so that the next InitGridNumber deals a fresh card
-    // on the same grid: what the simulator does between rounds instead of making new cards.
+    // Forgets the cells and destroys their objects, so that the next InitGridNumber deals a fresh card on
+    // the same grid: what the simulator does between rounds instead of making new cards.
     void ResetCells();
+    // Counts the card's deals on this grid; a cell's delayed step only runs on the deal it was made for.
+    std::uint32_t cellGeneration() const { return m_CellGeneration; }
     void ReInitGird();
     BingoGirdNode* GetNode(int h, int v);
     eng::Vec3 GetPos(int h, int v);
@@ -68,6 +71,7 @@ public:
 
 private:
     void EnsureCells();
+    std::uint32_t m_CellGeneration = 0;
     eng::Vec3 CellCentre(int h, int v) const;
     eng::Vec3 LowerLeftCorner() const;
     static constexpr int kCorners[4][2] = {{0, 0}, {0, 4}, {4, 0}, {4, 4}};

@@ -63,7 +63,7 @@ public:
     // Class-wide values of T, made on first use and kept for the runtime's life.
     template <class T>
     T& Statics() {
-        auto& slot = statics_[std::type_index(typeid(T))];
+        auto& slot = statics_[&TypeTag<T>::id];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
@@ -137,7 +137,16 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<WallClock> wallClock_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+    // Keyed by a per-type address: hashing a pointer is far cheaper than hashing a type's name, and
+    // class-wide values are read on every property access.
+    template <class T>
+    struct TypeTag {
+        static constexpr char id = 0;
+    };
+    struct PtrHash {
+        std::size_t operator()(const void* p) const { return std::hash<const void*>()(p) >> 3; }
+    };
+    std::unordered_map<const void*, std::shared_ptr<void>, PtrHash> statics_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<Node>> roots_;
     std::vector<const Node*> persistent_;

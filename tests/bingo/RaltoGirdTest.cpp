@@ -374,3 +374,18 @@ TEST_F(CardFixture, FreeCentreMarkFliesInFromTheHudAndThenHidesTheLabel) {
     grid->SetGridSelecd(2, 2);
     EXPECT_EQ(G::getXpForNowBureau(), 1);
 }
+
+TEST_F(CardFixture, DealingAnewDropsTheOldCellsPendingAnimations) {
+    FakeHud hud;
+    hud.prefabs = h.rt().CreateRoot("Prefabs");
+    BingoRoundLinks::hud() = &hud;
+    grid->SetGridSelecd(1, 1);
+    const std::size_t objects = gridNode->childCount();
+    grid->ResetCells();
+    grid->InitGridNumber(RaltoGird::DealNumbers());
+    EXPECT_EQ(gridNode->childCount(), objects);  // the old cell objects are gone, the new ones in place
+    h.Step(1.0);
+    EXPECT_TRUE(hud.calls.empty());
+    EXPECT_EQ(grid->GetNode(1, 1)->itemState, ItemState::UnSelected);
+    BingoRoundLinks::hud() = nullptr;
+}
