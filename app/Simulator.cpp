@@ -94,34 +94,6 @@ void ForEachPlayer(int players, int jobs, long long total, std::atomic<long long
 
 // ---------------------------------------------------------------- natural play on bit masks
 
-// The natural games' own stream: the engine's generator (xoshiro256**) inlined, since a game is some
-// seventy draws and little else.
-class NaturalRandom {
-public:
-    explicit NaturalRandom(std::uint64_t seed) {
-        for (auto& v : s_) v = seed = SplitMix(seed);
-    }
-    // Uniform in [0, n) for small n (multiply-high of a 64-bit draw).
-    int Below(int n) {
-        return static_cast<int>((static_cast<unsigned __int128>(Next()) * static_cast<std::uint64_t>(n)) >> 64);
-    }
-
-private:
-    static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::uint64_t Next() {
-        const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-        const std::uint64_t t = s_[1] << 17;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = Rotl(s_[3], 45);
-        return result;
-    }
-    std::uint64_t s_[4];
-};
-
 // Per line, how many of its cells are still open, four bits a line: a daub subtracts its cell's word and a
 // line completes when its nibble reaches zero. Cell 25 stands for "not on this card" and changes nothing.
 struct LineCounters {
@@ -160,7 +132,7 @@ public:
                 // Forget the last deal's five, then draw five anew.
                 for (int i = 0; i < 5; ++i) cellOf[col[i]] = 25;
                 for (int i = 0; i < 5; ++i) {
-                    int j = i + rng_.Below(15 - i);
+                    int j = i + rng_.Range(0, 15 - i);
                     std::swap(col[i], col[j]);
                     cellOf[col[i]] = static_cast<std::uint8_t>(h * 5 + i);
                 }
@@ -172,7 +144,7 @@ public:
     }
     // Calls the next random ball; true when it completes a pattern on some card.
     bool Call() {
-        int j = called_ + rng_.Below(75 - called_);
+        int j = called_ + rng_.Range(0, 75 - called_);
         std::swap(balls_[called_], balls_[j]);
         const std::uint8_t ball = balls_[called_++];
         bool hit = false;
@@ -195,7 +167,7 @@ public:
 
 private:
     int cards_;
-    NaturalRandom rng_;
+    eng::Random rng_;
     LineCounters lines_;
     std::uint8_t balls_[75];
     std::uint8_t columns_[4][5][15];
