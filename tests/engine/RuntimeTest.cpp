@@ -32,8 +32,8 @@ struct Waiter : Component {
 }  // namespace
 
 TEST(Runtime, LifecycleOrderParentFirstCreateChildrenFirstDestroy) {
+    std::vector<std::string> calls;  // outlives the runtime, whose shutdown still reports OnDestroy
     test::Harness h;
-    std::vector<std::string> calls;
     Node* root = h.rt().CreateRoot("root");
     root->AddComponent<Recorder>(&calls, "p");
     Node* child = root->CreateChild("child");
@@ -52,8 +52,8 @@ TEST(Runtime, LifecycleOrderParentFirstCreateChildrenFirstDestroy) {
 }
 
 TEST(Runtime, ComponentAddedDuringFrameStartsNextFrame) {
+    std::vector<std::string> calls;  // outlives the runtime, whose shutdown still reports OnDestroy
     test::Harness h;
-    std::vector<std::string> calls;
     Node* root = h.rt().CreateRoot("root");
     h.Frames(1);
     root->AddComponent<Recorder>(&calls, "a");
@@ -62,8 +62,8 @@ TEST(Runtime, ComponentAddedDuringFrameStartsNextFrame) {
 }
 
 TEST(Runtime, ActionIdentity) {
+    std::vector<std::string> calls;  // outlives the runtime, whose shutdown still reports OnDestroy
     test::Harness h;
-    std::vector<std::string> calls;
     Node* root = h.rt().CreateRoot("root");
     auto* a = root->AddComponent<Recorder>(&calls, "a");
     auto* b = root->AddComponent<Recorder>(&calls, "b");
