@@ -5,19 +5,6 @@
 #include "bingo/BingoPatterns.h"
 #include "engine/Runtime.h"
 
-std::array<BingoShape::Line, 2>& BingoShape::KeyMap::operator[](const BingoNumber* key) {
-    for (auto& e : entries_)
-        if (e.first == key) return e.second;
-    entries_.push_back({key, {}});
-    return entries_.back().second;
-}
-
-const std::array<BingoShape::Line, 2>* BingoShape::KeyMap::find(const BingoNumber* key) const {
-    for (const auto& e : entries_)
-        if (e.first == key) return &e.second;
-    return nullptr;
-}
-
 BingoShape::BingoShape(int hori, int vert)
     : _hori(std::clamp(hori, 0, kMaxSide)), _vert(std::clamp(vert, 0, kMaxSide)) {
     shape.resize(static_cast<std::size_t>(_hori * _vert));

@@ -5,6 +5,7 @@
 
 #include "bingo/BingoNumber.h"
 #include "bingo/FixedList.h"
+#include "bingo/FlatMap.h"
 
 // The number-level model of one card: its numbers by [column, row], its winning lines, and the key
 // positions the video-bingo planner builds a ball list around. Lines and key lists point into this
@@ -16,19 +17,7 @@ public:
     using Line = FixedList<BingoNumber*, kMaxSide>;
     // Key -> the other positions of its row, then of its column (GetDontKey). A handful of entries,
     // kept in a flat list in the order the keys were chosen.
-    class KeyMap {
-    public:
-        using Entry = std::pair<const BingoNumber*, std::array<Line, 2>>;
-        std::array<Line, 2>& operator[](const BingoNumber* key);
-        const std::array<Line, 2>* find(const BingoNumber* key) const;
-        std::size_t size() const { return entries_.size(); }
-        void reserve(std::size_t n) { entries_.reserve(n); }
-        auto begin() const { return entries_.begin(); }
-        auto end() const { return entries_.end(); }
-
-    private:
-        std::vector<Entry> entries_;
-    };
+    using KeyMap = FlatMap<const BingoNumber*, std::array<Line, 2>>;
 
     BingoShape(int hori, int vert);
     BingoShape(const BingoShape&) = delete;

@@ -46,18 +46,6 @@ void RemoveAll(std::vector<int>& list, const NumberSet& gone) {
 }
 }  // namespace
 
-std::array<VdioBingoNumberPlanner::NumberLine, 2>& VdioBingoNumberPlanner::NumberKeyMap::operator[](int key) {
-    if (auto* found = find(key)) return *found;
-    entries_.push_back({key, {}});
-    return entries_.back().second;
-}
-
-std::array<VdioBingoNumberPlanner::NumberLine, 2>* VdioBingoNumberPlanner::NumberKeyMap::find(int key) {
-    for (auto& e : entries_)
-        if (e.first == key) return &e.second;
-    return nullptr;
-}
-
 int VdioBingoNumberPlanner::GetBingoCount(int carCount) {
     if (carCount < 1 || carCount > 4) {
         eng::Log("number planner: no plan for " + std::to_string(carCount) + " cards; aiming for 0 bingos");

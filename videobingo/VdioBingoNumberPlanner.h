@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bingo/BingoShape.h"
+#include "bingo/FlatMap.h"
 #include "bingo/FixedList.h"
 
 class RaltoGird;
@@ -26,19 +27,7 @@ public:
 
     using NumberLine = FixedList<int, BingoShape::kMaxSide>;
     // Key number -> the other numbers of its row and of its column, in the order the keys were chosen.
-    class NumberKeyMap {
-    public:
-        using Entry = std::pair<int, std::array<NumberLine, 2>>;
-        std::array<NumberLine, 2>& operator[](int key);
-        std::array<NumberLine, 2>* find(int key);
-        std::size_t size() const { return entries_.size(); }
-        void reserve(std::size_t n) { entries_.reserve(n); }
-        auto begin() const { return entries_.begin(); }
-        auto end() const { return entries_.end(); }
-
-    private:
-        std::vector<Entry> entries_;
-    };
+    using NumberKeyMap = FlatMap<int, std::array<NumberLine, 2>>;
     using ShapeKeyMap = BingoShape::KeyMap;
 
     // What the last planning did, for the simulator's report.
