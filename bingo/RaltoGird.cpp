@@ -4,6 +4,7 @@
 
 #include "bingo/PlayerDataMannager.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -186,53 +187,7 @@ void RaltoGird::SetLabelText(eng::Node* label, const std::string& value) {
     if (auto* t = label->GetComponent<eng::Text>()) t->text = value;
 }
 
-namespace {
-// The drawn parts of a template object, field by field (the engine copies objects from screen files; a
-// live object's pictures and labels we copy ourselves).
-void CopyGraphic(const eng::Graphic& from, eng::Graphic& to) {
-    to.color = from.color;
-    to.raycastTarget = from.raycastTarget;
-    to.enabled = from.enabled;
-}
-void CopyParts(const eng::Node& from, eng::Node& to) {
-    for (const auto& c : from.components()) {
-        if (c->IsDestroyed()) continue;
-        if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) {
-            auto* dst = to.AddComponent<eng::Image>();
-            CopyGraphic(*img, *dst);
-            dst->sprite = img->sprite;
-            dst->shape = img->shape;
-            dst->fill = img->fill;
-            dst->preserveAspect = img->preserveAspect;
-        } else if (const auto* txt = dynamic_cast<const eng::Text*>(c.get())) {
-            auto* dst = to.AddComponent<eng::Text>();
-            CopyGraphic(*txt, *dst);
-            dst->text = txt->text;
-            dst->fontSize = txt->fontSize;
-            dst->align = txt->align;
-            dst->valign = txt->valign;
-            dst->wrap = txt->wrap;
-            dst->fit = txt->fit;
-            dst->outlineWidth = txt->outlineWidth;
-            dst->outlineColor = txt->outlineColor;
-            dst->shadow = txt->shadow;
-            dst->shadowColor = txt->shadowColor;
-            dst->shadowOffset = txt->shadowOffset;
-        }
-    }
-}
-}  // namespace
 
 eng::Node* RaltoGird::CopyObject(const eng::Node& prefab, eng::Node* parent) {
-    if (!parent) return nullptr;
-    // The template's tree: names, rectangles, visibility, pictures and labels, child by child.
-    eng::Node* copy = parent->CreateChild(prefab.name);
-    copy->rect = prefab.rect;
-    CopyParts(prefab, *copy);
-    for (const auto& child : prefab.children()) {
-        eng::Node* c = CopyObject(*child, copy);
-        if (c && !child->activeSelf()) c->SetActive(false);
-    }
-    if (!prefab.activeSelf()) copy->SetActive(false);
-    return copy;
+    return parent ? eng::Clone(prefab, parent) : nullptr;
 }

@@ -17,6 +17,7 @@ class Runtime;
 // OnDestroy at the end of the frame it was destroyed in (children before parents).
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override;
     Node* node() const { return node_; }
     Runtime& runtime() const { return *runtime_; }
@@ -31,6 +32,8 @@ public:
     virtual void OnDestroy() {}
     // Properties from a template, read before Awake.
     virtual void LoadProperties(const nlohmann::json& props) {}
+    // A fresh copy for eng::Clone, not yet on any node; null for components that cannot be copied.
+    virtual std::shared_ptr<Component> Clone() const { return nullptr; }
     // Child paths this controller looks up; a sweep test checks every template against them.
     virtual std::vector<std::string> RequiredChildPaths() const { return {}; }
 
@@ -43,6 +46,14 @@ public:
     Node* Find(std::string_view path) const;
     template <class T>
     T* GetComponent() const;
+
+protected:
+    // Copies settings only: the copy has no node, has not awoken and runs no routines.
+    Component(const Component& o) : Object(o), enabled(o.enabled) {}
+    template <class T>
+    std::shared_ptr<Component> CloneAs() const {
+        return std::make_shared<T>(static_cast<const T&>(*this));
+    }
 
 private:
     friend class Node;

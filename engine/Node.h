@@ -100,6 +100,7 @@ private:
     friend class Runtime;
     friend void Destroy(Node*);
     friend void Destroy(Component*);
+    friend Node* Clone(const Node&, Node*);
     void Attach(std::shared_ptr<Component> c);
     void MarkDestroyed();
     void NotifyActivation(bool nowActive);

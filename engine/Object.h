@@ -12,6 +12,10 @@ void Destroy(Component*);
 // for as long as anything (a Ref, a scheduled Action) still holds it.
 class Object : public std::enable_shared_from_this<Object> {
 public:
+    Object() = default;
+    // A copy is a new, live object: it shares nothing with the original's life.
+    Object(const Object&) : std::enable_shared_from_this<Object>() {}
+    Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
     bool IsDestroyed() const { return destroyed_; }
 

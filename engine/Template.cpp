@@ -75,4 +75,31 @@ Node* Instantiate(const Json& tmpl, Node* parent) {
     rt.ResumeAwake(top);
     return top;
 }
+Node* Clone(const Node& original, Node* parent) {
+    Runtime& rt = Runtime::Current();
+    rt.SuspendAwake();
+    Node* top = parent ? parent->CreateChild(original.name) : rt.CreateRoot(original.name);
+    bool leftOut = false;
+    std::function<void(const Node&, Node&)> copyInto = [&](const Node& from, Node& to) {
+        to.rect = from.rect;
+        for (const auto& c : from.components()) {
+            if (c->IsDestroyed()) continue;
+            if (auto copy = c->Clone())
+                to.Attach(std::move(copy));
+            else
+                leftOut = true;
+        }
+        for (const auto& child : from.children()) {
+            if (child->IsDestroyed()) continue;
+            Node* c = to.CreateChild(child->name);
+            copyInto(*child, *c);
+            if (!child->activeSelf()) c->SetActive(false);
+        }
+    };
+    copyInto(original, *top);
+    top->SetActive(original.activeSelf());
+    if (leftOut) Log("copy: " + original.name + " carries components that cannot be copied; they were left out");
+    rt.ResumeAwake(top);
+    return top;
+}
 }  // namespace eng

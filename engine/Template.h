@@ -46,6 +46,11 @@ void LoadRect(RectTransform& rect, const Json& j);
 // A template that is not an object gives nothing.
 Node* Instantiate(const Json& tmpl, Node* parent);
 
+// Copies a live node and its subtree under parent (null: a new scene root): names, layout, visibility and
+// every component that can be copied (the UI parts that are plain settings); others are left out and
+// logged once per copy. Awake runs parent-first on the finished copy, as for a template.
+Node* Clone(const Node& original, Node* parent);
+
 // Registers the engine's UI parts; defined with them in engine/ui.
 void RegisterUiParts(ComponentRegistry& registry);
 }  // namespace eng

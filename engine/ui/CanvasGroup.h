@@ -12,6 +12,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     void LoadProperties(const Json& props) override;
+    std::shared_ptr<Component> Clone() const override { return CloneAs<CanvasGroup>(); }
 
     // Product of the alphas of the enabled groups on n and above it.
     static float AlphaAt(const Node* n);

@@ -25,6 +25,7 @@ public:
 
     void Draw(Painter& painter, const DrawArgs& args) override;
     void LoadProperties(const Json& props) override;
+    std::shared_ptr<Component> Clone() const override { return CloneAs<Image>(); }
 
 private:
     std::string spritePath_;

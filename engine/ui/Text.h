@@ -23,5 +23,6 @@ public:
 
     void Draw(Painter& painter, const DrawArgs& args) override;
     void LoadProperties(const Json& props) override;
+    std::shared_ptr<Component> Clone() const override { return CloneAs<Text>(); }
 };
 }  // namespace eng

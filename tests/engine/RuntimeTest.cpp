@@ -107,3 +107,35 @@ TEST(Runtime, RoutineWaitsInGameTimeAndDiesWithOwner) {
     h.Step(1);
     EXPECT_TRUE(w2->wakes.empty());
 }
+
+#include "engine/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+TEST(Runtime, CloneCopiesLayoutVisibilityAndPlainParts) {
+    test::Harness h;
+    auto tmpl = eng::ParseJson(R"({"name": "Icon", "rect": {"pos": [10, 20], "size": [64, 32]},
+        "image": {"shape": "circle", "color": "#ff0000"},
+        "children": [{"name": "Label", "text": {"text": "x3", "fontSize": 20}},
+                     {"name": "Hidden", "active": false}]})");
+    ASSERT_TRUE(tmpl);
+    Node* original = eng::Instantiate(*tmpl, nullptr);
+    original->AddComponent<Waiter>();  // a controller: not copyable
+    Node* holder = h.rt().CreateRoot("holder");
+    Node* copy = eng::Clone(*original, holder);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), holder);
+    EXPECT_EQ(copy->rect.anchoredPosition, (eng::Vec2{10, 20}));
+    ASSERT_NE(copy->GetComponent<eng::Image>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<eng::Image>()->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(copy->GetComponent<Waiter>(), nullptr);
+    EXPECT_TRUE(h.Logged("cannot be copied"));
+    auto* label = copy->Find("Label")->GetComponent<eng::Text>();
+    ASSERT_NE(label, nullptr);
+    label->text = "changed";
+    EXPECT_EQ(original->Find("Label")->GetComponent<eng::Text>()->text, "x3");
+    EXPECT_FALSE(copy->Find("Hidden")->activeSelf());
+    eng::Destroy(original);
+    h.Frames(1);
+    EXPECT_NE(copy->GetComponent<eng::Image>(), nullptr);  // the copy lives on its own
+}
