@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "bingo/RaltoGird.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
 #include "lobby/DatingPreviewCtrl.h"
+#include "widgets/FixCountScorll.h"
 
 namespace GameApp {
 
@@ -14,6 +16,8 @@ void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
     reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
+    reg.Register<RaltoGird>("RaltoGird");
+    reg.Register<FixCountScorll>("FixCountScorll");
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {
