@@ -65,9 +65,8 @@ int RunWindow(const AppOptions& opt) {
     eng::Runtime::Scope scope(*rt);
     eng::WindowRenderer window;
     if (!window.ok()) {
-        eng::Log("window: could not open a window; running headless instead");
-        rt.reset();
-        return RunHeadless(opt);
+        std::fprintf(stderr, "dabbly: could not open a window (no display?); try --headless\n");
+        return 1;
     }
     eng::EventPump pump(window.sdl());
     GameApp::BuildStartScene(*rt);
