@@ -9,18 +9,18 @@
 
 #include "core/ResourceManager.h"
 #include "engine/NullAudioBackend.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 // A runtime over a private assets folder with one resource of each kind.
 struct ResourceManagerTest : ::testing::Test {
-    fs::path root;
+    test::TempDir temp;
+    const fs::path& root = temp.path;
     std::optional<eng::Runtime> rt;
     std::optional<eng::Runtime::Scope> scope;
     void SetUp() override {
-        char tmpl[] = "/tmp/dabbly-res-XXXXXX";
-        root = ::mkdtemp(tmpl);
         fs::create_directories(root / "gamedata");
         fs::create_directories(root / "pictures/head");
         fs::create_directories(root / "prefabs/common");
@@ -41,8 +41,6 @@ struct ResourceManagerTest : ::testing::Test {
     void TearDown() override {
         scope.reset();
         rt.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 };
 

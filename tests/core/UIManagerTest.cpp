@@ -6,6 +6,7 @@
 #include "core/UIManager.h"
 #include "engine/Template.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using eng::Node;
@@ -26,15 +27,12 @@ struct ProbeCtrl : eng::Component {
 };
 
 struct UIManagerTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("dabbly_ui_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempDir temp;
+    const fs::path& dir = temp.path;
     std::unique_ptr<test::Harness> h;
     UIManager* ui = nullptr;
 
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { temp.Write(rel, text); }
     void SetUp() override {
         Write("manifest.json", "{}");
         Write("prefabs/common/dating.json", R"({"name":"Lobby","components":[{"type":"ProbeCtrl"}]})");
@@ -47,10 +45,7 @@ struct UIManagerTest : ::testing::Test {
         h->rt().Statics<eng::ComponentRegistry>().Register<ProbeCtrl>("ProbeCtrl");
         ui = UIManager::instance();
     }
-    void TearDown() override {
-        h.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { h.reset(); }
     int IndexOf(Node* n) { return n ? n->GetSiblingIndex() : -1; }
 };
 

@@ -13,25 +13,19 @@
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 struct WWWResouceMannagerTest : ::testing::Test {
-    fs::path dir;
+    test::TempDir temp;
+    const fs::path& dir = temp.path;
     test::Harness h;
     WWWResouceMannager* www = nullptr;
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/dabbly-www-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        www = WWWResouceMannager::instance();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { www = WWWResouceMannager::instance(); }
     // A w x h PNG on disk; its address.
     std::string Png(const std::string& name, int w, int hgt) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, hgt, 32, SDL_PIXELFORMAT_RGBA32);

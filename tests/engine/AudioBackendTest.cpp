@@ -11,6 +11,7 @@
 #include "engine/NullAudioBackend.h"
 #include "engine/Runtime.h"
 #include "engine/SdlMixerAudioBackend.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,12 +40,11 @@ std::string TinyWav() {
 
 // A runtime over a private assets folder holding two sounds and one file that is not a sound.
 struct Audio : ::testing::Test {
-    fs::path root;
+    test::TempDir temp;
+    const fs::path& root = temp.path;
     std::optional<eng::Runtime> rt;
     std::optional<eng::Runtime::Scope> scope;
     void SetUp() override {
-        char tmpl[] = "/tmp/dabbly-audio-XXXXXX";
-        root = ::mkdtemp(tmpl);
         fs::create_directories(root / "sound/ralto/bingosound");
         std::ofstream(root / "sound/ralto/bingosound/click.wav", std::ios::binary) << TinyWav();
         std::ofstream(root / "sound/ralto/bingosound/background.wav", std::ios::binary) << TinyWav();
@@ -58,8 +58,6 @@ struct Audio : ::testing::Test {
     void TearDown() override {
         scope.reset();
         rt.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     bool Logged(const std::string& part) const {
         for (auto& l : rt->logLines)

@@ -12,22 +12,15 @@
 
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 struct PrefsFile : ::testing::Test {
-    fs::path dir;
-    std::string path;
-    void SetUp() override {
-        char tmpl[] = "/tmp/dabbly-prefs-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        path = (dir / "prefs.sqlite").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    test::TempDir temp;
+    const fs::path& dir = temp.path;
+    std::string path = temp.File("prefs.sqlite");
     // A game start over the store file: a fresh runtime with its own preferences.
     std::unique_ptr<eng::Runtime> Start() {
         eng::Runtime::Options o;

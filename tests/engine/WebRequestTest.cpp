@@ -20,6 +20,7 @@
 #include "engine/Node.h"
 #include "engine/WebRequest.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -130,21 +131,7 @@ bool StepUntilDone(test::Harness& h, const WebRequestPtr& r) {
     return r->IsDone();
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/dabbly-web-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-        return path / name;
-    }
-};
+using test::TempDir;
 
 TEST(WebRequest, HttpGetDeliversStatusAndBody) {
     LoopbackServer server(Handle);

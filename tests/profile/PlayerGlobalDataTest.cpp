@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 
 using P = PlayerGlobalData;
 
@@ -251,9 +252,8 @@ TEST(PlayerGlobalData, HeadPictureBuiltInIsLoadedOnceAndCached) {
 
 TEST(PlayerGlobalData, HeadPictureOwnPhotoLoadsFromTheDataFolder) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("dabbly-headpic-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    test::TempDir temp;
+    const fs::path& dir = temp.path;
     test::Harness::Options o;
     o.prefsPath = (dir / "prefs.sqlite").string();
     {
@@ -288,5 +288,4 @@ TEST(PlayerGlobalData, HeadPictureOwnPhotoLoadsFromTheDataFolder) {
         EXPECT_EQ(image->sprite, P::headPicSprite());
         EXPECT_NE(image->sprite, placeholder);
     }
-    fs::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using D = PlayerDataMannager;
@@ -16,18 +17,8 @@ using S = PriteSlotPlayerDataMannager;
 namespace {
 // A prefs file in a fresh temp folder, removed afterwards.
 struct TempPrefs {
-    fs::path dir;
-    TempPrefs() {
-        dir = fs::temp_directory_path() /
-              ("dabbly-saved-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~TempPrefs() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    test::TempDir temp;
+    const fs::path& dir = temp.path;
     test::Harness::Options Options() const {
         test::Harness::Options o;
         o.prefsPath = (dir / "prefs.sqlite").string();
