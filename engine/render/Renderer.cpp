@@ -248,10 +248,7 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
     SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y + r.h}, c, u0, v0), Vertex(sm, {r.x + r.w, r.y + r.h}, c, u1, v0),
                        Vertex(sm, {r.x + r.w, r.y}, c, u1, v1), Vertex(sm, {r.x, r.y}, c, u0, v1)};
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.texture, 255);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r_, t.texture, v, 4, idx, 6);
+    SubmitGeometry(t.texture, v, 4, idx, 6);
 }
 
 void Renderer::TexturedFilled(const CachedTexture* t, const Affine& sm, UiRect r, Color c, const FillSpec& fill) {
@@ -308,13 +305,18 @@ void Renderer::Radial(const CachedTexture* t, const Affine& sm, UiRect r, Color 
     }
     std::vector<int> idx;
     for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-    if (t) {
-        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t->texture, 255);
-        SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+    SubmitGeometry(t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                   static_cast<int>(idx.size()));
+}
+
+void Renderer::SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in) {
+    // Vertex colours carry tint and opacity; a texture's own modulation from an earlier draw must not.
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(r_, t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    SDL_RenderGeometry(r_, texture, v, vn, idx, in);
 }
 
 const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
@@ -462,12 +464,7 @@ void Renderer::DrawMesh(const Affine& m, const std::vector<PaintVertex>& vertice
     for (int i : indices)
         if (i >= 0 && i < static_cast<int>(v.size())) idx.push_back(i);
     idx.resize(idx.size() / 3 * 3);
-    if (t) {
-        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t->texture, 255);
-        SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(r_, t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    SubmitGeometry(t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                   static_cast<int>(idx.size()));
 }
 }  // namespace eng

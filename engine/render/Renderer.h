@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace eng {
 class Runtime;
@@ -64,6 +65,7 @@ public:
                   const SpritePtr& sprite) override;
 
 private:
+    void SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in);
     struct TextKey {
         std::string text;
         int px, outline, wrap, align;
