@@ -8,6 +8,7 @@
 #include "core/StartMain.h"
 #include "engine/Template.h"
 #include "lobby/DatingPreviewCtrl.h"
+#include "videobingo/VdioBingoSetUICtrl.h"
 #include "widgets/FixCountScorll.h"
 
 namespace GameApp {
@@ -18,6 +19,7 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    reg.Register<VdioBingoSetUICtrl>("VdioBingoSetUICtrl");
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {

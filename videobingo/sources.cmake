@@ -1,3 +1,4 @@
 target_sources(dabbly_game PRIVATE
   videobingo/VdioBingoNumberPlanner.cpp
+  videobingo/VdioBingoSetUICtrl.cpp
 )
