@@ -15,6 +15,7 @@ target_sources(dabbly_engine PRIVATE
   engine/Template.cpp
   engine/WebRequest.cpp
   engine/platform/BuildSettings.cpp
+  engine/platform/Platform.cpp
   engine/ui/UiParts.cpp
   engine/ui/Animator.cpp
   engine/ui/Button.cpp
