@@ -5,9 +5,14 @@
 #include <filesystem>
 
 #include "bingo/RaltoGird.h"
+#include "bingo/BingoRoundLinks.h"
+#include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "engine/ui/UiEvents.h"
 #include "lobby/DatingPreviewCtrl.h"
+#include "profile/PlayerGlobalData.h"
+#include "widgets/EffectComponents.h"
 #include "widgets/FixCountScorll.h"
 
 namespace GameApp {
@@ -18,6 +23,19 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    RegisterEffectComponents(reg);
+    ConnectSound(rt);
+}
+
+void ConnectSound(eng::Runtime& rt) {
+    eng::Runtime::Scope scope(rt);
+    SoundManager::InstallSettings({[] { return PlayerGlobalData::PlayerSetBackgroundMusic(); },
+                                   [] { return PlayerGlobalData::PlayerSetSoundEffect(); },
+                                   [] { return PlayerGlobalData::gameNowrRoomId(); }});
+    // Every tap on a button clicks.
+    eng::UiEvents::Get(rt).onAnyClick.Add(
+        [](eng::Selectable*) { SoundManager::instance()->PlayBingoSound(SoundType::click); });
+    BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {
