@@ -10,9 +10,17 @@
 #include "core/StartMain.h"
 #include "engine/Template.h"
 #include "engine/ui/UiEvents.h"
-#include "lobby/DatingPreviewCtrl.h"
+#include "bingo/PlayerDataMannager.h"
+#include "lobby/DatingCenter.h"
+#include "lobby/DatingUICtrl.h"
+#include "lobby/GameTypeMannager.h"
+#include "lobby/LoadUICtrl.h"
+#include "profile/BottomController.h"
+#include "profile/PlayerHeadPicUICtrl.h"
+#include "profile/TopBarCtrl.h"
 #include "profile/PlayerGlobalData.h"
 #include "widgets/EffectComponents.h"
+#include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
 namespace GameApp {
@@ -20,10 +28,21 @@ namespace GameApp {
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
-    reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
+    reg.Register<DatingUICtrl>("DatingUICtrl");
+    reg.Register<DatingCenter>("DatingCenter");
+    reg.Register<LoadUICtrl>("LoadUICtrl");
+    reg.Register<TopBarCtrl>("TopBarCtrl");
+    reg.Register<BottomController>("BottomController");
+    reg.Register<PlayerHeadPicUICtrl>("PlayerHeadPicUICtrl");
+    reg.Register<TabsController>("TabsController");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
     RegisterEffectComponents(reg);
+
+    // Seams for the screens below the folders they need.
+    eng::Runtime::Scope scope(rt);
+    GameTypeMannager::InstallSwitch();
+    TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
     ConnectSound(rt);
 }
 

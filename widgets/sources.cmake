@@ -11,4 +11,5 @@ target_sources(dabbly_game PRIVATE
   widgets/RotationBack.cpp
   widgets/TextPrint.cpp
   widgets/UIAnimation.cpp
+  widgets/TabsController.cpp
 )
