@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "bingo/RaltoGird.h"
+#include "bingo/BingoRoundLinks.h"
+#include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "engine/ui/UiEvents.h"
 #include "bingo/PlayerDataMannager.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
@@ -15,6 +18,8 @@
 #include "profile/BottomController.h"
 #include "profile/PlayerHeadPicUICtrl.h"
 #include "profile/TopBarCtrl.h"
+#include "profile/PlayerGlobalData.h"
+#include "widgets/EffectComponents.h"
 #include "videobingo/VdioBingoSetUICtrl.h"
 #include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
@@ -33,12 +38,25 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<TabsController>("TabsController");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    RegisterEffectComponents(reg);
     reg.Register<VdioBingoSetUICtrl>("VdioBingoSetUICtrl");
 
     // Seams for the screens below the folders they need.
     eng::Runtime::Scope scope(rt);
     GameTypeMannager::InstallSwitch();
     TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
+    ConnectSound(rt);
+}
+
+void ConnectSound(eng::Runtime& rt) {
+    eng::Runtime::Scope scope(rt);
+    SoundManager::InstallSettings({[] { return PlayerGlobalData::PlayerSetBackgroundMusic(); },
+                                   [] { return PlayerGlobalData::PlayerSetSoundEffect(); },
+                                   [] { return PlayerGlobalData::gameNowrRoomId(); }});
+    // Every tap on a button clicks.
+    eng::UiEvents::Get(rt).onAnyClick.Add(
+        [](eng::Selectable*) { SoundManager::instance()->PlayBingoSound(SoundType::click); });
+    BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {
