@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +14,7 @@
 
 #include "bingo/BingoPatterns.h"
 #include "bingo/BingoRoundRules.h"
+#include "bingo/NaturalBingo.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
 #include "engine/Json.h"
@@ -91,91 +91,6 @@ void ForEachPlayer(int players, int jobs, long long total, std::atomic<long long
     for (auto& t : threads) t.join();
     if (printed) std::fprintf(stderr, "\n");
 }
-
-// ---------------------------------------------------------------- natural play on bit masks
-
-// Per line, how many of its cells are still open, four bits a line: a daub subtracts its cell's word and a
-// line completes when its nibble reaches zero. Cell 25 stands for "not on this card" and changes nothing.
-struct LineCounters {
-    static constexpr std::uint64_t kLow = 0x1111111111111ull;   // the low bit of each of the 13 nibbles
-    static constexpr std::uint64_t kHigh = 0x8888888888888ull;  // and the high bit
-    std::uint64_t start = 0;
-    std::array<std::uint64_t, 26> perCell{};
-    LineCounters() {
-        for (int l = 0; l < BingoPatterns::kLineCount; ++l) {
-            std::uint32_t open = BingoPatterns::kLineMasks[static_cast<std::size_t>(l)] & ~BingoPatterns::kCentreBit;
-            start += static_cast<std::uint64_t>(__builtin_popcount(open)) << (4 * l);
-            for (int c = 0; c < 25; ++c)
-                if (open & (1u << c)) perCell[static_cast<std::size_t>(c)] += 1ull << (4 * l);
-        }
-    }
-    // Some nibble is zero (nibbles never exceed 5, so the borrow trick has no false alarms).
-    static bool AnyComplete(std::uint64_t w) { return ((w - kLow) & ~w & kHigh) != 0; }
-};
-
-// One player's table of cards and balls: numbers -> cells by lookup, patterns by mask and counters.
-class NaturalTable {
-public:
-    NaturalTable(int cards, std::uint64_t seed) : cards_(cards), rng_(seed) {
-        for (int i = 0; i < 75; ++i) balls_[i] = static_cast<std::uint8_t>(i + 1);
-        for (auto& card : columns_)
-            for (int h = 0; h < 5; ++h)
-                for (int i = 0; i < 15; ++i) card[h][i] = static_cast<std::uint8_t>(15 * h + 1 + i);
-        std::memset(cellOf_, 25, sizeof cellOf_);
-    }
-    // Five distinct numbers per column, in random rows, as the cards are dealt.
-    void Deal() {
-        for (int c = 0; c < cards_; ++c) {
-            std::uint8_t* cellOf = cellOf_[c];
-            for (int h = 0; h < 5; ++h) {
-                std::uint8_t* col = columns_[c][h];
-                // Forget the last deal's five, then draw five anew.
-                for (int i = 0; i < 5; ++i) cellOf[col[i]] = 25;
-                for (int i = 0; i < 5; ++i) {
-                    int j = i + rng_.Range(0, 15 - i);
-                    std::swap(col[i], col[j]);
-                    cellOf[col[i]] = static_cast<std::uint8_t>(h * 5 + i);
-                }
-            }
-            masks_[c] = BingoPatterns::kCentreBit;
-            open_[c] = lines_.start;
-        }
-        called_ = 0;
-    }
-    // Calls the next random ball; true when it completes a pattern on some card.
-    bool Call() {
-        int j = called_ + rng_.Range(0, 75 - called_);
-        std::swap(balls_[called_], balls_[j]);
-        const std::uint8_t ball = balls_[called_++];
-        bool hit = false;
-        for (int c = 0; c < cards_; ++c) {
-            const unsigned cell = cellOf_[c][ball];
-            masks_[c] |= (1u << cell) & BingoPatterns::kFullCard;
-            open_[c] -= lines_.perCell[cell];
-            hit |= LineCounters::AnyComplete(open_[c]);
-        }
-        return hit;
-    }
-    int FirstPattern() {
-        Deal();
-        while (called_ < 75)
-            if (Call()) return called_;
-        return 75;
-    }
-    std::uint32_t mask(int c) const { return masks_[c]; }
-    int called() const { return called_; }
-
-private:
-    int cards_;
-    eng::Random rng_;
-    LineCounters lines_;
-    std::uint8_t balls_[75];
-    std::uint8_t columns_[4][5][15];
-    std::uint8_t cellOf_[4][76];
-    std::uint32_t masks_[4] = {0, 0, 0, 0};
-    std::uint64_t open_[4] = {0, 0, 0, 0};
-    int called_ = 0;
-};
 
 // ---------------------------------------------------------------- plan rounds with the game's code
 
@@ -483,12 +398,12 @@ NaturalResult RunNaturalGames(int cards, long long games, std::uint64_t seed, in
     std::atomic<long long> done{0};
     const auto start = Clock::now();
     ForEachPlayer(players, jobs, games, done, progress, "games", [&](int p) {
-        NaturalTable table(cards, PlayerSeed(seed, kSaltNatural, p));
+        NaturalBingo table(cards, PlayerSeed(seed, kSaltNatural, p));
         auto& hist = perPlayer[static_cast<std::size_t>(p)];
         hist.fill(0);
         const long long mine = ShareOf(games, players, p);
         for (long long g = 0; g < mine; ++g) {
-            ++hist[static_cast<std::size_t>(table.FirstPattern())];
+            ++hist[static_cast<std::size_t>(table.PlayFirstPattern())];
             if ((g & 4095) == 4095) done.fetch_add(4096, std::memory_order_relaxed);
         }
         done.fetch_add(mine & 4095, std::memory_order_relaxed);
@@ -509,16 +424,15 @@ NaturalBaseline RunNaturalBaseline(int cards, long long games, std::uint64_t see
     std::vector<NaturalBaseline> perPlayer(static_cast<std::size_t>(players));
     std::atomic<long long> done{0};
     ForEachPlayer(players, jobs, games, done, false, "games", [&](int p) {
-        NaturalTable table(cards, PlayerSeed(seed, kSaltBaseline, p));
+        NaturalBingo table(cards, PlayerSeed(seed, kSaltBaseline, p));
         NaturalBaseline& b = perPlayer[static_cast<std::size_t>(p)];
         const long long mine = ShareOf(games, players, p);
         for (long long g = 0; g < mine; ++g) {
-            table.Deal();
-            for (int k = 0; k < VdioBingoNumberPlanner::_bingoNnmbersCount; ++k) table.Call();
+            table.NewGame();
             int total = 0;
             bool any = false;
             for (int c = 0; c < cards; ++c) {
-                int lines = BingoPatterns::CountLines(table.mask(c));
+                int lines = BingoPatterns::CountLines(table.MaskAfter(c, VdioBingoNumberPlanner::_bingoNnmbersCount));
                 any = any || lines > 0;
                 total += BingoPatterns::RoundBingoShare(lines, 0);
             }
