@@ -6,6 +6,7 @@
 #include "core/UIType.h"
 #include "engine/Json.h"
 #include "engine/Runtime.h"
+#include "engine/platform/Platform.h"
 
 void StartMain::LoadProperties(const nlohmann::json& props) { clearData = eng::JsonBool(props, "clearData", false); }
 
@@ -13,9 +14,7 @@ void StartMain::Start() {
     eng::Runtime& rt = runtime();
     if (clearData) rt.prefs().DeleteAll();
     // Phones cap the frame rate at 30; the desktop keeps the loop's own pace.
-    const char* platform = SDL_GetPlatform();
-    if (platform && (std::string(platform) == "Android" || std::string(platform) == "iOS"))
-        rt.Statics<eng::FrameRate>().targetFps = 30;
+    if (eng::platform::IsPhone()) rt.Statics<eng::FrameRate>().targetFps = 30;
     // Never dim or sleep while the game runs.
     if (!rt.options().headless) SDL_DisableScreenSaver();
     UIManager::instance()->OpenUI(&UIType::Dating2UI);

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
 #include "core/WWWResouceMannager.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
+#include "engine/platform/BuildSettings.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -171,24 +173,22 @@ int& PlayerGlobalData::getXpForNowBureau() { return S().getXpForNowBureau; }
 int& PlayerGlobalData::getZhuanShiForNowBureau() { return S().getZhuanShiForNowBureau; }
 bool PlayerGlobalData::inGuideStates() { return S()._inGuideState; }
 void PlayerGlobalData::SetinGuideStates(bool v) { S()._inGuideState = v; }
-int& PlayerGlobalData::gameNowrRoomId() { return S().gameNowrRoomId; }
+int& PlayerGlobalData::gameNowrRoomId() { return CurrentRoom::Id(); }
 
 int PlayerGlobalData::lastYaZhuLevel() {
     auto& st = S();
-    auto it = st.palyerYaZhuData.find(st.gameNowrRoomId);
+    auto it = st.palyerYaZhuData.find(CurrentRoom::Id());
     return it == st.palyerYaZhuData.end() ? -1 : it->second;
 }
 void PlayerGlobalData::SetlastYaZhuLevel(int v) {
     auto& st = S();
-    st.palyerYaZhuData[st.gameNowrRoomId] = v;
+    st.palyerYaZhuData[CurrentRoom::Id()] = v;
 }
 eng::SpritePtr& PlayerGlobalData::headPicSprite() { return S().headPicSprite; }
 
-std::string PlayerGlobalData::appMarketUrl() {
-    return "market://details?id=com.dabbly.videobingo&q=dabbly+bingo";
-}
+std::string PlayerGlobalData::appMarketUrl() { return eng::platform::BuildSetting("app_market_url"); }
 std::string PlayerGlobalData::appQuitReconmentAppUrl() {
-    return "market://details?id=com.dabbly.slots&q=dabbly+slots";
+    return eng::platform::BuildSetting("quit_recommend_app_url");
 }
 
 // ---------------------------------------------------------------- experience

@@ -65,7 +65,6 @@ public:
         int getXpForNowBureau = 0;
         int getZhuanShiForNowBureau = 0;
         bool _inGuideState = false;
-        int gameNowrRoomId = 0;
         std::unordered_map<int, int> palyerYaZhuData;
         bool levelDataLoaded = false;
         std::shared_ptr<const eng::Json> s_GameLevelData;
