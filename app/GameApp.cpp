@@ -8,6 +8,8 @@
 #include "core/StartMain.h"
 #include "engine/Template.h"
 #include "lobby/DatingPreviewCtrl.h"
+#include "monetization/AdsSuperManager.h"
+#include "monetization/TapjoyController.h"
 #include "widgets/FixCountScorll.h"
 
 namespace GameApp {
@@ -18,6 +20,9 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    reg.Register<TapjoyController>("TapjoyController");
+    eng::Runtime::Scope scope(rt);
+    StartMain::SetAdsInit([] { AdsSuperManager::instance()->Init(); });
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {
@@ -30,6 +35,8 @@ void BuildStartScene(eng::Runtime& rt, bool clearData) {
     root->rect.sizeDelta = {0, 0};
     auto* start = canvas->AddComponent<StartMain>();
     start->clearData = clearData;
+    // Decides once per install whether the offer wall connects.
+    canvas->AddComponent<TapjoyController>();
 }
 
 std::string PrefsPathFor(const std::string& dataDir) {

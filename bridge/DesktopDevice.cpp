@@ -12,14 +12,8 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/platform/Launch.h"
 #include "profile/PlayerGlobalData.h"
-
-#if (defined(__unix__) || defined(__APPLE__)) && !defined(__ANDROID__)
-#include <spawn.h>
-#include <sys/wait.h>
-extern char** environ;
-#define DABBLY_HAVE_SPAWN 1
-#endif
 
 namespace {
 std::string Escape(const std::string& s, bool keepAt) {
@@ -44,23 +38,7 @@ std::string TakePhotoMessage(int code) {
 }
 }  // namespace
 
-bool SystemOpen(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
-#ifdef DABBLY_HAVE_SPAWN
-    // Reap openers that have finished since the last call; they only hand the address to the desktop.
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0) eng::Log("open: could not start " + argv[0]);
-    return rc == 0;
-#else
-    return SDL_OpenURL(argv.back().c_str()) == 0;
-#endif
-}
+bool SystemOpen(const std::vector<std::string>& argv) { return eng::platform::RunProgram(argv); }
 
 DesktopDevice::DesktopDevice(DesktopNativeBridge& bridge, Options options)
     : bridge_(bridge), options_(std::move(options)) {
@@ -88,12 +66,7 @@ NativeResult DesktopDevice::Call(std::string_view method, const std::vector<Nati
     }
     if (method == "SendEmail") {
         std::string uri = MailtoUri(ArgString(args, 0), ArgString(args, 1), ArgString(args, 2));
-#if defined(__APPLE__)
-        std::vector<std::string> argv{"open", uri};
-#else
-        std::vector<std::string> argv{"xdg-open", uri};
-#endif
-        if (!options_.opener(argv)) options_.notice("Could not open the mail program");
+        if (!options_.opener(eng::platform::OpenerCommand(uri))) options_.notice("Could not open the mail program");
         return NativeResult::Void();
     }
     if (method == "QuitGame") {

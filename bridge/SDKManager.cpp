@@ -1,7 +1,6 @@
 #include "bridge/SDKManager.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -9,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/platform/BuildSettings.h"
+#include "engine/platform/Launch.h"
 
 void SDKManager::Awake() {
     NativeBridge* bridge = runtime().Service<NativeBridge>();
@@ -128,7 +128,7 @@ std::string SDKManager::PersistentDataPath() {
         return dir.empty() ? std::string(".") : dir.string();
     }
     std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec) / ("dabbly-session-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path(ec) / ("dabbly-session-" + std::to_string(eng::platform::ProcessId()));
     fs::create_directories(dir, ec);
     return dir.string();
 }

@@ -130,6 +130,8 @@ HouseAdView* HouseAdView::Open(bool rewarded, const HouseAdNetwork::Settings& se
     view->closeDelay = settings.closeDelaySeconds;
     view->videoSeconds = settings.videoSeconds;
     view->onEnd_ = std::move(onEnd);
+    // The interstitial's close button waits; hidden from the first frame on.
+    if (eng::Node* close = view->Find("Card/Close"); close && !rewarded) close->SetActive(false);
     return view;
 }
 
@@ -145,7 +147,6 @@ eng::Routine HouseAdView::Run() {
     eng::Node* countdown = Find("Card/Countdown");
     auto* label = countdown ? countdown->GetComponent<eng::Text>() : nullptr;
     if (!rewarded) {
-        if (close) close->SetActive(false);
         if (label) label->text = "";
         co_await eng::Wait(closeDelay);
         if (close) close->SetActive(true);
