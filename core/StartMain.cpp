@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/UIManager.h"
-#include "core/UIType.h"
+#include "core/GameModeSwitch.h"
 #include "engine/Json.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Platform.h"
@@ -22,5 +21,5 @@ void StartMain::Start() {
     if (auto& initAds = rt.Statics<Statics>().adsInit) initAds();
     // Never dim or sleep while the game runs.
     if (!rt.options().headless) SDL_DisableScreenSaver();
-    UIManager::instance()->OpenUI(&UIType::Dating2UI);
+    if (auto* modes = IGameModeSwitch::Get()) modes->OpenDating(nullptr);
 }

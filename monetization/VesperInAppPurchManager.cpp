@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "monetization/GoogleInAppPurchManager.h"
 #include "profile/PlayerGlobalData.h"
+#include "profile/TopBarCtrl.h"
 
 void VesperInAppPurchManager::Init() {
     if (!PurchManager) {
@@ -45,6 +46,10 @@ void VesperInAppPurchManager::VesperIAPBack(const std::string& id) {
 void VesperInAppPurchManager::BuyCoin(int index) {
     int amount = IndexToCointCount(index);
     eng::Log("purchase: restored " + std::to_string(amount) + " coins");
+    if (TopBarCtrl* bar = TopBarCtrl::instance()) {
+        bar->LerpAddCoin(amount, 1.0f);
+        return;
+    }
     // A full purse stays full rather than wrapping round.
     long long sum = static_cast<long long>(PlayerGlobalData::PlayerCoinCount()) + amount;
     PlayerGlobalData::SetPlayerCoinCount(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
@@ -53,6 +58,10 @@ void VesperInAppPurchManager::BuyCoin(int index) {
 void VesperInAppPurchManager::BuyDiamon(int index) {
     int amount = IndexToDiamonCount(index);
     eng::Log("purchase: restored " + std::to_string(amount) + " diamonds");
+    if (TopBarCtrl* bar = TopBarCtrl::instance()) {
+        bar->LerpAddZhuanShi(static_cast<float>(amount), 1.0f);
+        return;
+    }
     PlayerGlobalData::SetPlayerDiamonCount(PlayerGlobalData::PlayerDiamonCount() + amount);
 }
 
