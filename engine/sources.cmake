@@ -2,6 +2,7 @@ target_sources(dabbly_engine PRIVATE
   engine/AudioBackend.cpp
   engine/Clock.cpp
   engine/Component.cpp
+  engine/GuardedCall.cpp
   engine/Input.cpp
   engine/Json.cpp
   engine/Log.cpp
