@@ -6,6 +6,8 @@
 
 #include "bingo/RaltoGird.h"
 #include "bingo/BingoRoundLinks.h"
+#include "core/GapHintUI.h"
+#include "core/MessageBoxCtrl.h"
 #include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
@@ -40,6 +42,8 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
     reg.Register<TapjoyController>("TapjoyController");
+    reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
+    reg.Register<GapHintUI>("GapHintUI");
     RegisterEffectComponents(reg);
 
     // Seams for the screens below the folders they need.
