@@ -6,6 +6,8 @@ target_sources(dabbly_game PRIVATE
   core/ResourceManager.cpp
   core/SchudleManger.cpp
   core/SoundManager.cpp
+  core/MessageBoxCtrl.cpp
+  core/GapHintUI.cpp
   core/TextNumberLerp.cpp
   core/StartMain.cpp
   core/UIManager.cpp
