@@ -14,7 +14,10 @@ debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
-run: release
+# Builds only the game (no tests, no benchmarks) and starts it.
+run: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target dabbly
 	./build/release/dabbly $(ARGS)
 
 test: debug

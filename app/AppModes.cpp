@@ -44,18 +44,19 @@ bool QuitRequested() {
 int RunHeadless(const AppOptions& opt) {
     // Events only: SDL turns SIGINT/SIGTERM into a quit event for us.
     SDL_Init(SDL_INIT_EVENTS);
-    auto rt = MakeRuntime(opt, true);
-    eng::Runtime::Scope scope(*rt);
-    GameApp::BuildStartScene(*rt);
-    const double step = 1.0 / 30.0;
-    while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {
-        rt->Tick(step);
-        SDL_PumpEvents();
-        if (QuitRequested()) break;
-    }
-    rt->prefs().Flush();
-    eng::Log("headless: ran " + std::to_string(rt->clock.frameCount) + " frames");
-    rt.reset();
+    {
+        auto rt = MakeRuntime(opt, true);
+        eng::Runtime::Scope scope(*rt);
+        GameApp::BuildStartScene(*rt);
+        const double step = 1.0 / 30.0;
+        while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {
+            rt->Tick(step);
+            SDL_PumpEvents();
+            if (QuitRequested()) break;
+        }
+        rt->prefs().Flush();
+        eng::Log("headless: ran " + std::to_string(rt->clock.frameCount) + " frames");
+    }  // the scope closes before the runtime goes
     SDL_Quit();
     return 0;
 }

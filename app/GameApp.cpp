@@ -7,7 +7,15 @@
 #include "bingo/RaltoGird.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
-#include "lobby/DatingPreviewCtrl.h"
+#include "bingo/PlayerDataMannager.h"
+#include "lobby/DatingCenter.h"
+#include "lobby/DatingUICtrl.h"
+#include "lobby/GameTypeMannager.h"
+#include "lobby/LoadUICtrl.h"
+#include "profile/BottomController.h"
+#include "profile/PlayerHeadPicUICtrl.h"
+#include "profile/TopBarCtrl.h"
+#include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
 namespace GameApp {
@@ -15,9 +23,20 @@ namespace GameApp {
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
-    reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
+    reg.Register<DatingUICtrl>("DatingUICtrl");
+    reg.Register<DatingCenter>("DatingCenter");
+    reg.Register<LoadUICtrl>("LoadUICtrl");
+    reg.Register<TopBarCtrl>("TopBarCtrl");
+    reg.Register<BottomController>("BottomController");
+    reg.Register<PlayerHeadPicUICtrl>("PlayerHeadPicUICtrl");
+    reg.Register<TabsController>("TabsController");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+
+    // Seams for the screens below the folders they need.
+    eng::Runtime::Scope scope(rt);
+    GameTypeMannager::InstallSwitch();
+    TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {

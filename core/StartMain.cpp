@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include "core/UIManager.h"
-#include "core/UIType.h"
+#include "core/GameModeSwitch.h"
 #include "engine/Json.h"
 #include "engine/Runtime.h"
+#include "engine/platform/Platform.h"
 
 void StartMain::LoadProperties(const nlohmann::json& props) { clearData = eng::JsonBool(props, "clearData", false); }
 
@@ -13,10 +13,8 @@ void StartMain::Start() {
     eng::Runtime& rt = runtime();
     if (clearData) rt.prefs().DeleteAll();
     // Phones cap the frame rate at 30; the desktop keeps the loop's own pace.
-    const char* platform = SDL_GetPlatform();
-    if (platform && (std::string(platform) == "Android" || std::string(platform) == "iOS"))
-        rt.Statics<eng::FrameRate>().targetFps = 30;
+    if (eng::platform::IsPhone()) rt.Statics<eng::FrameRate>().targetFps = 30;
     // Never dim or sleep while the game runs.
     if (!rt.options().headless) SDL_DisableScreenSaver();
-    UIManager::instance()->OpenUI(&UIType::Dating2UI);
+    if (auto* modes = IGameModeSwitch::Get()) modes->OpenDating(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -18,17 +19,6 @@ namespace {
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
-}
-std::string ExeDir() {
-    std::error_code ec;
-    auto p = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        char* base = SDL_GetBasePath();
-        std::string s = base ? base : ".";
-        SDL_free(base);
-        return s;
-    }
-    return p.parent_path().string();
 }
 }  // namespace
 
@@ -44,7 +34,7 @@ SpritePtr Sprite::FromSurface(SDL_Surface* owned, std::string name) {
 
 std::string Resources::DefaultRoot() {
     if (const char* env = std::getenv("DABBLY_ASSETS")) return env;
-    std::string exe = ExeDir();
+    std::string exe = platform::ExecutableDir();
     for (const char* rel : {"/assets", "/../assets", "/../../assets", "/../share/dabbly/assets"}) {
         std::error_code ec;
         if (fs::is_regular_file(exe + rel + "/manifest.json", ec)) return fs::weakly_canonical(exe + rel).string();

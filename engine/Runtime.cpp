@@ -8,21 +8,30 @@
 namespace eng {
 namespace {
 thread_local Runtime* t_current = nullptr;
+thread_local Runtime::Scope* t_innermost = nullptr;  // the open scopes of this thread, innermost first
 }
 
 Runtime::Runtime(Options options) : options_(std::move(options)) {
     random.Seed(options_.seed);
-    Scope scope(*this);
-    prefs_ = std::make_unique<Prefs>(options_.prefsPath);
-    resources_ = std::make_unique<Resources>(options_.assetsRoot, options_.loadResources);
-    if (options_.manualWallClock)
-        wallClock_ = std::make_unique<ManualWallClock>();
-    else
-        wallClock_ = std::make_unique<WallClock>();
-    if (!t_current) t_current = this;
+    // The first runtime of a thread becomes its current one; later ones wait for a Scope.
+    const bool first = t_current == nullptr;
+    {
+        Scope scope(*this);  // the stores log through the runtime being built
+        prefs_ = std::make_unique<Prefs>(options_.prefsPath);
+        resources_ = std::make_unique<Resources>(options_.assetsRoot, options_.loadResources);
+        if (options_.manualWallClock)
+            wallClock_ = std::make_unique<ManualWallClock>();
+        else
+            wallClock_ = std::make_unique<WallClock>();
+    }
+    if (first) t_current = this;
 }
 
 Runtime::~Runtime() {
+    struct Forget {
+        Runtime* rt;
+        ~Forget() { rt->ForgetOnThisThread(); }  // after the scope below has closed
+    } forget{this};
     Scope scope(*this);
     shuttingDown_ = true;
     while (!roots_.empty()) Destroy(roots_.back().get());
@@ -32,7 +41,18 @@ Runtime::~Runtime() {
     wakes_.clear();
     statics_.clear();
     services_.clear();
-    if (t_current == this) t_current = nullptr;
+}
+
+void Runtime::ForgetOnThisThread() {
+    // The runtime that was current before this one: the outermost open scope that made this one current
+    // remembers it; with no such scope this one became current on its own, with nothing before it.
+    Scope* outermost = nullptr;
+    for (Scope* s = t_innermost; s; s = s->outer_)
+        if (s->runtime_ == this) outermost = s;
+    Runtime* before = outermost && outermost->previous_ != this ? outermost->previous_ : nullptr;
+    for (Scope* s = t_innermost; s; s = s->outer_)
+        if (s->previous_ == this) s->previous_ = before;
+    if (t_current == this) t_current = before;
 }
 
 Runtime& Runtime::Current() {
@@ -41,8 +61,24 @@ Runtime& Runtime::Current() {
 }
 Runtime* Runtime::CurrentOrNull() { return t_current; }
 
-Runtime::Scope::Scope(Runtime& rt) : previous_(t_current) { t_current = &rt; }
-Runtime::Scope::~Scope() { t_current = previous_; }
+Runtime::Scope::Scope(Runtime& rt) : runtime_(&rt), previous_(t_current), outer_(t_innermost) {
+    t_current = &rt;
+    t_innermost = this;
+}
+Runtime::Scope::~Scope() {
+    if (t_innermost == this) {
+        t_innermost = outer_;
+        t_current = previous_;
+        return;
+    }
+    // Closed out of order: the scope just inside this one now restores what this one would have.
+    for (Scope* s = t_innermost; s; s = s->outer_)
+        if (s->outer_ == this) {
+            s->outer_ = outer_;
+            s->previous_ = previous_;
+            return;
+        }
+}
 
 Node* Runtime::CreateRoot(const std::string& name) {
     auto n = std::make_shared<Node>(name, this);

@@ -38,14 +38,21 @@ public:
 
     static Runtime& Current();
     static Runtime* CurrentOrNull();
-    // Makes a runtime current on this thread for the scope's lifetime.
+    // Makes a runtime current on this thread for the scope's lifetime, then restores the one before.
+    // Scopes nest; a runtime destroyed while a scope still names it is never restored (the one that was
+    // current before it takes its place).
     class Scope {
     public:
         explicit Scope(Runtime& rt);
         ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
 
     private:
+        friend class Runtime;
+        Runtime* runtime_;
         Runtime* previous_;
+        Scope* outer_;
     };
 
     const Options& options() const { return options_; }
@@ -163,6 +170,7 @@ private:
     std::vector<std::shared_ptr<RoutineState>> buried_;
     int awakeSuspended_ = 0;
     bool shuttingDown_ = false;
+    void ForgetOnThisThread();
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-target_sources(dabbly_game PRIVATE
+target_sources(dabbly_engine PRIVATE
   engine/AudioBackend.cpp
   engine/Clock.cpp
   engine/Component.cpp
@@ -14,6 +14,8 @@ target_sources(dabbly_game PRIVATE
   engine/SdlMixerAudioBackend.cpp
   engine/Template.cpp
   engine/WebRequest.cpp
+  engine/platform/BuildSettings.cpp
+  engine/platform/Platform.cpp
   engine/ui/UiParts.cpp
   engine/ui/Animator.cpp
   engine/ui/Button.cpp

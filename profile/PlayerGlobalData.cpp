@@ -1,15 +1,19 @@
 #include "profile/PlayerGlobalData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
 #include "core/WWWResouceMannager.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
+#include "engine/platform/BuildSettings.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -27,6 +31,8 @@ const std::string kHeadPicKey = "playerHeadPicUseIndex";
 const std::string kBonusTimeKey = "PlayerLastGetSpecitBounsTime";
 
 constexpr int kDefaultCoins = 2000;
+// Far beyond any balance a player can reach, and still exact in a double.
+constexpr double kMaxDiamonds = 1e15;
 constexpr const char* kDefaultDiamonds = "30";
 constexpr std::int64_t kTicksPerMinute = 60 * PlayerGlobalData::kTicksPerSecond;
 
@@ -107,6 +113,19 @@ void PlayerGlobalData::SetPlayerDiamonCount(double v) { SetPlayerDiamonCountHeld
 
 int PlayerGlobalData::PlayerXpNumber() { return PrefsReader::Int(kXpKey, 0); }
 void PlayerGlobalData::SetPlayerXpNumber(int v) { P().SetInt(kXpKey, v); }
+int PlayerGlobalData::SaturatedCount(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+}
+void PlayerGlobalData::AddPlayerCoinCount(std::int64_t delta) {
+    SetPlayerCoinCount(SaturatedCount(static_cast<std::int64_t>(PlayerCoinCount()) + delta));
+}
+void PlayerGlobalData::AddPlayerDiamonCount(double delta) {
+    if (!std::isfinite(delta)) return;
+    SetPlayerDiamonCount(std::clamp(PlayerDiamonCount() + delta, 0.0, kMaxDiamonds));
+}
+void PlayerGlobalData::AddPlayerXpNumber(std::int64_t delta) {
+    SetPlayerXpNumber(SaturatedCount(static_cast<std::int64_t>(PlayerXpNumber()) + delta));
+}
 int PlayerGlobalData::PlayerCurrentLevel() { return PrefsReader::Int(kLevelKey, 1); }
 void PlayerGlobalData::SetPlayerCurrentLevel(int v) { P().SetInt(kLevelKey, v); }
 int PlayerGlobalData::playTimes() { return PrefsReader::Int(kPlayTimesKey, 0); }
@@ -171,24 +190,22 @@ int& PlayerGlobalData::getXpForNowBureau() { return S().getXpForNowBureau; }
 int& PlayerGlobalData::getZhuanShiForNowBureau() { return S().getZhuanShiForNowBureau; }
 bool PlayerGlobalData::inGuideStates() { return S()._inGuideState; }
 void PlayerGlobalData::SetinGuideStates(bool v) { S()._inGuideState = v; }
-int& PlayerGlobalData::gameNowrRoomId() { return S().gameNowrRoomId; }
+int& PlayerGlobalData::gameNowrRoomId() { return CurrentRoom::Id(); }
 
 int PlayerGlobalData::lastYaZhuLevel() {
     auto& st = S();
-    auto it = st.palyerYaZhuData.find(st.gameNowrRoomId);
+    auto it = st.palyerYaZhuData.find(CurrentRoom::Id());
     return it == st.palyerYaZhuData.end() ? -1 : it->second;
 }
 void PlayerGlobalData::SetlastYaZhuLevel(int v) {
     auto& st = S();
-    st.palyerYaZhuData[st.gameNowrRoomId] = v;
+    st.palyerYaZhuData[CurrentRoom::Id()] = v;
 }
 eng::SpritePtr& PlayerGlobalData::headPicSprite() { return S().headPicSprite; }
 
-std::string PlayerGlobalData::appMarketUrl() {
-    return "market://details?id=com.dabbly.videobingo&q=dabbly+bingo";
-}
+std::string PlayerGlobalData::appMarketUrl() { return eng::platform::BuildSetting("app_market_url"); }
 std::string PlayerGlobalData::appQuitReconmentAppUrl() {
-    return "market://details?id=com.dabbly.slots&q=dabbly+slots";
+    return eng::platform::BuildSetting("quit_recommend_app_url");
 }
 
 // ---------------------------------------------------------------- experience
@@ -231,8 +248,8 @@ int PlayerGlobalData::AddXp(int xp, bool payRewards) {
         coins += static_cast<std::int64_t>(GetLevelUpReward(level).y);
     }
     SetPlayerCurrentLevel(level);
-    SetPlayerXpNumber(static_cast<int>(have));
-    if (payRewards && coins > 0) SetPlayerCoinCount(static_cast<int>(PlayerCoinCount() + coins));
+    SetPlayerXpNumber(SaturatedCount(have));
+    if (payRewards && coins > 0) AddPlayerCoinCount(coins);
     return gained;
 }
 

@@ -2,9 +2,9 @@
 
 #include <climits>
 
+#include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
 #include "engine/Runtime.h"
-#include "profile/PlayerGlobalData.h"
 
 namespace {
 const std::string kSpinKey = "playerNowSpinTime";
@@ -38,7 +38,7 @@ std::int64_t AsInt64(const std::string& key, const eng::Json& v) {
     }
     if (!v.is_null())
         PrefsReader::Report(key, "has a value that is not a number for room " +
-                                     std::to_string(PlayerGlobalData::gameNowrRoomId()) + "; using 0");
+                                     std::to_string(CurrentRoom::Id()) + "; using 0");
     return 0;
 }
 int AsInt(const std::string& key, const eng::Json& v) {
@@ -100,7 +100,7 @@ std::unordered_map<std::string, eng::Json>& PriteSlotPlayerDataMannager::playerN
 
 const eng::Json& PriteSlotPlayerDataMannager::GetPlayerSaveData(const std::string& key) {
     eng::Json& table = Table(key);
-    std::string id = std::to_string(PlayerGlobalData::gameNowrRoomId());
+    std::string id = std::to_string(CurrentRoom::Id());
     auto it = table.find(id);
     if (it != table.end()) return *it;
     return table[id] = 0;
@@ -109,10 +109,10 @@ const eng::Json& PriteSlotPlayerDataMannager::GetPlayerSaveData(const std::strin
 void PriteSlotPlayerDataMannager::SavePlayerData(const std::string& key, const eng::Json& value) {
     if (GetPlayerSaveData(key) == value) return;
     eng::Json& table = Table(key);
-    table[std::to_string(PlayerGlobalData::gameNowrRoomId())] = value;
+    table[std::to_string(CurrentRoom::Id())] = value;
     P().SetString(key, table.dump());
 }
 
 std::string PriteSlotPlayerDataMannager::GetBackSoundPath() {
-    return "Bg/" + std::to_string(PlayerGlobalData::gameNowrRoomId());
+    return "Bg/" + std::to_string(CurrentRoom::Id());
 }

@@ -4,9 +4,10 @@
 #include <SDL_ttf.h>
 
 #include "engine/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace eng {
-FontBook::FontBook(std::string path) : path_(std::move(path)) {}
+FontBook::FontBook(std::string path) : path_(path.empty() ? platform::SystemFontPath() : std::move(path)) {}
 
 FontBook::~FontBook() {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);

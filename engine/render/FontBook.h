@@ -13,8 +13,8 @@ namespace eng {
 // renderer tints them). A font file that cannot be opened is reported once; texts then draw nothing.
 class FontBook {
 public:
-    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    explicit FontBook(std::string path = kDefaultFontPath);
+    // The system's font (eng::platform::SystemFontPath) when no path is given.
+    explicit FontBook(std::string path = {});
     ~FontBook();
     FontBook(const FontBook&) = delete;
     FontBook& operator=(const FontBook&) = delete;

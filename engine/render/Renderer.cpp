@@ -78,7 +78,7 @@ std::size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
 Renderer::Renderer(SDL_Renderer* r, Options options)
     : r_(r),
       options_(std::move(options)),
-      fonts_(options_.fontPath.empty() ? FontBook::kDefaultFontPath : options_.fontPath),
+      fonts_(options_.fontPath),
       textCache_(options_.textCacheEntries, options_.textCachePixels, DestroyTexture),
       shapeCache_(options_.shapeCacheEntries, options_.shapeCachePixels, DestroyTexture) {
     fontResolved_ = !options_.fontPath.empty();

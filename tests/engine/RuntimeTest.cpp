@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Action.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "tests/support/Harness.h"
 
@@ -138,4 +139,34 @@ TEST(Runtime, CloneCopiesLayoutVisibilityAndPlainParts) {
     eng::Destroy(original);
     h.Frames(1);
     EXPECT_NE(copy->GetComponent<eng::Image>(), nullptr);  // the copy lives on its own
+}
+
+// A destroyed runtime must never be left (or later restored) as the thread's current one: a log line in
+// that window would write into freed memory.
+TEST(Runtime, DestroyingTheCurrentRuntimeNeverLeavesItCurrent) {
+    ASSERT_EQ(Runtime::CurrentOrNull(), nullptr);
+    {
+        auto first = std::make_unique<Runtime>();
+        EXPECT_EQ(Runtime::CurrentOrNull(), first.get()) << "the first runtime of a thread becomes current";
+        Runtime::Scope scope(*first);  // what the harness and the program do
+        first.reset();
+        EXPECT_EQ(Runtime::CurrentOrNull(), nullptr);
+    }
+    EXPECT_EQ(Runtime::CurrentOrNull(), nullptr) << "the scope restored a freed runtime";
+
+    Runtime outer;
+    {
+        Runtime::Scope outerScope(outer);
+        auto inner = std::make_unique<Runtime>();
+        EXPECT_EQ(Runtime::CurrentOrNull(), &outer) << "a later runtime waits for its scope";
+        {
+            Runtime::Scope innerScope(*inner);
+            EXPECT_EQ(Runtime::CurrentOrNull(), inner.get());
+            inner.reset();
+            EXPECT_EQ(Runtime::CurrentOrNull(), &outer);
+            Log("after the inner runtime is gone");
+        }
+        EXPECT_EQ(Runtime::CurrentOrNull(), &outer);
+        EXPECT_EQ(outer.logLines.back(), "after the inner runtime is gone");
+    }
 }

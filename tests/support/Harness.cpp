@@ -26,8 +26,9 @@ Harness::Harness(Options o) {
 }
 
 Harness::~Harness() {
-    rt_.reset();
+    // The scope first, so it never restores a runtime that is already gone.
     scope_.reset();
+    rt_.reset();
 }
 
 void Harness::Step(double seconds) {

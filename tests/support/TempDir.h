@@ -1,20 +1,35 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace test {
-// A fresh folder under /tmp for one test, removed with everything in it when the test is done.
-// Declare it before any runtime that uses it, so that it outlives that runtime.
+// A fresh folder under the system's temporary folder for one test, removed with everything in it when
+// the test is done. Declare it before any runtime that uses it, so that it outlives that runtime.
+// When no fresh folder can be made the test fails at once: falling back to a shared folder would have
+// the destructor wipe it.
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        char tmpl[] = "/tmp/dabbly-test-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path = made ? made : std::filesystem::temp_directory_path();
+        std::error_code ec;
+        auto base = std::filesystem::temp_directory_path(ec);
+        std::string tmpl = (base / "dabbly-test-XXXXXX").string();
+        if (ec || !::mkdtemp(tmpl.data())) {
+            std::string why = "could not make a temporary folder in '" + base.string() +
+                              "': " + (ec ? ec.message() : std::strerror(errno));
+            ADD_FAILURE() << why;
+            throw std::runtime_error(why);  // ends the test before it touches a folder it does not own
+        }
+        path = tmpl;
     }
     ~TempDir() {
+        if (path.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
