@@ -3,4 +3,5 @@ target_sources(dabbly_app PRIVATE
   app/ExtraCommands.cpp
   app/GameApp.cpp
   app/Simulator.cpp
+  app/SpeedRoundPlay.cpp
 )

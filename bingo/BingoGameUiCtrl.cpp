@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "bingo/BingoGirdNode.h"
-#if __has_include("bingo/BingoRoundRules.h")
 #include "bingo/BingoRoundRules.h"
-#define HAVE_ROUND_RULES 1
-#endif
-#include "bingo/BingoPatterns.h"
 #include "bingo/BingoRoundSound.h"
 #include "bingo/BingoToolUiCtrl.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGamePanelCtrl.h"
+#include "bingo/RaltoGird.h"
 #include "bingo/RaltoReadingUICtrl.h"
 #include "bingo/RoundDelay.h"
 #include "bingo/SwinpCard.h"
@@ -149,7 +146,7 @@ void BingoGameUiCtrl::CreatePanel(int panelCount) {
         return;
     }
     for (int i = 1; i <= panelCount; ++i) {
-        Node* copy = eng::Clone(*tmpl, container);
+        Node* copy = RaltoGird::CopyObject(*tmpl, container);
         if (!copy) continue;
         copy->name = "Panel" + std::to_string(i);
         // Two cards a page side by side; the next page lies one page height further down.
@@ -180,12 +177,6 @@ void BingoGameUiCtrl::GameStartCreateDiamon() {
     for (RaltoGamePanelCtrl* p : m_Panels)
         if (RaltoGird* g = p->gird()) cards.push_back(g);
     if (cards.size() != m_Panels.size()) return;
-#ifndef HAVE_ROUND_RULES
-    for (RaltoGamePanelCtrl* p : m_Panels) {
-        p->OprationCenter();
-        p->CreateSmallTools();
-    }
-#else
     BingoRoundRules::StartItemHooks hooks;
     hooks.centre = [this](int card) { m_Panels[static_cast<std::size_t>(card)]->OprationCenter(); };
     hooks.place = [this](int card, ItemType type) {
@@ -193,7 +184,6 @@ void BingoGameUiCtrl::GameStartCreateDiamon() {
         panel->RealCreateSmallTools(type, panel->PanalId < 3);
     };
     BingoRoundRules::GameStartItems(cards, BingoRoundLinks::TouristGuideState(3) == 1, hooks);
-#endif
 }
 
 void BingoGameUiCtrl::ShowReading() {
@@ -571,13 +561,7 @@ void BingoGameUiCtrl::UpDateAllBingoCount() {
             cards.push_back(g);
             free.push_back(p->useBingoToolsCount());
         }
-#ifdef HAVE_ROUND_RULES
     BingoRoundRules::CountRoundBingos(cards, free);
-#else
-    std::vector<BingoPatterns::CardCount> counts;
-    for (RaltoGamePanelCtrl* p : m_Panels) counts.push_back({p->bingoCount(), p->useBingoToolsCount()});
-    D::getAllBingoCount() = BingoPatterns::UpDateAllBingoCount(counts);
-#endif
 }
 
 void BingoGameUiCtrl::DoGameOver(bool isDirctToGameSumary) {
