@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "bingo/BingoGameUiCtrl.h"
+#include "bingo/BingoRoundRules.h"
 #include "bingo/BingoRoundSound.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
@@ -154,18 +156,20 @@ void BingoToolUiCtrl::OnDestroy() {
 
 void BingoToolUiCtrl::InitToolsUI() {
     RefreshBunsCoinText();
-    std::int64_t first = 0;
-    if (!PlayerGlobalData::TryParseTicks(D::PlayerGetFirstGetGameDiamonTime(), first)) {
+    const std::int64_t now = runtime().NowTicks();
+    const std::optional<std::int64_t> left = BingoRoundRules::BonusPoolTimeLeft(now);
+    if (!left) {
         m_IsShowBunsTime = false;
         if (auto* t = m_BunsTimeText.Get()) t->text = "00:00:00";
     } else {
-        m_FirstGetDiaminTime = first;
-        m_BunsTimeSpan = m_TotalTimeSpan - (runtime().NowTicks() - first);
-        if (m_BunsTimeSpan <= 0)
+        m_FirstGetDiaminTime = now - (m_TotalTimeSpan - *left);
+        m_BunsTimeSpan = *left;
+        if (BingoRoundRules::CloseBonusPoolWindowIfOver(now) || *left <= 0) {
             ResetBunsDiamonData();
-        else
+        } else {
             m_IsShowBunsTime = true;
-        RefreshBunsTime();
+            RefreshBunsTime();
+        }
     }
     m_BingoEffectPrefabs.clear();
     if (Node* effects = m_BingoEffectParent.Get())
@@ -202,9 +206,13 @@ void BingoToolUiCtrl::Update() {
         m_CurrentBounUpTextTime += dt;
         if (m_CurrentBounUpTextTime > 1) {
             m_CurrentBounUpTextTime = 0;
-            m_BunsTimeSpan = m_TotalTimeSpan - (runtime().NowTicks() - m_FirstGetDiaminTime);
+            const std::int64_t now = runtime().NowTicks();
+            m_BunsTimeSpan = BingoRoundRules::BonusPoolTimeLeft(now).value_or(0);
             RefreshBunsTime();
-            if (m_BunsTimeSpan <= 0) ResetBunsDiamonData();
+            if (m_BunsTimeSpan <= 0) {
+                BingoRoundRules::CloseBonusPoolWindowIfOver(now);
+                ResetBunsDiamonData();
+            }
         }
     }
 }
@@ -513,17 +521,17 @@ void BingoToolUiCtrl::ShowFlyDiamon(eng::Vec3 startPos) {
         if (Node* c = keep.Get()) eng::Destroy(c);
         if (d >= 1 && d <= 5) SetBunsHue(d - 1, false);
         if (d == 1) {
-            std::int64_t first = 0;
-            if (PlayerGlobalData::TryParseTicks(D::PlayerGetFirstGetGameDiamonTime(), first)) {
-                m_FirstGetDiaminTime = first;
-                m_BunsTimeSpan = m_TotalTimeSpan - (runtime().NowTicks() - first);
+            if (auto left = BingoRoundRules::BonusPoolTimeLeft(runtime().NowTicks())) {
+                m_BunsTimeSpan = *left;
                 m_IsShowBunsTime = true;
                 RefreshBunsTime();
             }
         }
         if (d == 5) {
             RefreshBunsCoinText();
-            StartRoutine(RoundDelay(2.0, [this] { ResetBunsDiamonData(); }));
+            StartRoutine(RoundDelay(2.0, [this] {
+                if (BingoRoundRules::BonusPoolCashedOut()) ResetBunsDiamonData();
+            }));
         }
     }));
 }
@@ -553,9 +561,8 @@ void BingoToolUiCtrl::ShowBingoEffect(eng::Vec3 pos, int index) {
 // ---------------------------------------------------------------- bonus pool
 
 void BingoToolUiCtrl::ShowBunsAddCoinEffect(int count) {
-    std::int64_t first = 0;
-    if (!PlayerGlobalData::TryParseTicks(D::PlayerGetFirstGetGameDiamonTime(), first)) return;
-    D::SetPlayerGameCoinForDiamon(D::PlayerGameCoinForDiamon() + count);
+    if (!BingoRoundRules::BonusPoolTimeLeft(runtime().NowTicks())) return;
+    BingoRoundRules::GrowBonusPool(count);
     Node* tmpl = m_BunsAddCoinText.Get();
     Node* copy = tmpl && tmpl->parent() ? RaltoGird::CopyObject(*tmpl, tmpl->parent()) : nullptr;
     if (copy) {
@@ -580,7 +587,7 @@ void BingoToolUiCtrl::ResetBunsDiamonData() {
     for (int i = 0; i < 5; ++i) SetBunsHue(i, true);
     m_IsShowBunsTime = false;
     if (auto* t = m_BunsTimeText.Get()) t->text = "00:00:00";
-    D::SetplayerGameDiamonCount(0);
+    BingoRoundRules::ResetBunsDiamonData();
 }
 
 // ---------------------------------------------------------------- back home

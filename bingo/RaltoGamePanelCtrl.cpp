@@ -6,6 +6,7 @@
 #include "bingo/BingoGameUiCtrl.h"
 #include "bingo/BingoGirdNode.h"
 #include "bingo/BingoPatterns.h"
+#include "bingo/BingoRoundRules.h"
 #include "bingo/BingoRoundSound.h"
 #include "bingo/BingoToolUiCtrl.h"
 #include "bingo/PlayerDataMannager.h"
@@ -94,7 +95,7 @@ bool RaltoGamePanelCtrl::IsShown() const {
 
 void RaltoGamePanelCtrl::OprationCenter() {
     RaltoGird* g = m_Gird.Get();
-    BingoGirdNode* centre = g ? g->GetNode(2, 2) : nullptr;
+    BingoGirdNode* centre = g ? BingoRoundRules::FreeCentre(*g) : nullptr;
     if (!centre) return;
     RemoveDontUseNumber(centre->number);
     if (PanalId >= 3) {
@@ -109,10 +110,10 @@ void RaltoGamePanelCtrl::OprationCenter() {
 
 void RaltoGamePanelCtrl::CreateSmallTools() {
     eng::Random& random = runtime().random;
-    const int a = static_cast<int>(std::ceil(random.Value() * 10));
-    for (int i = 0; i < 1 + a % 2; ++i) RealCreateSmallTools(ItemType::Coin, PanalId < 3);
-    const int b = static_cast<int>(std::ceil(random.Value() * 10));
-    for (int i = 0; i < 1 + b % 2; ++i) RealCreateSmallTools(ItemType::Xp, PanalId < 3);
+    const int coins = BingoRoundRules::SmallToolsCount(random);
+    for (int i = 0; i < coins; ++i) RealCreateSmallTools(ItemType::Coin, PanalId < 3);
+    const int xp = BingoRoundRules::SmallToolsCount(random);
+    for (int i = 0; i < xp; ++i) RealCreateSmallTools(ItemType::Xp, PanalId < 3);
 }
 
 void RaltoGamePanelCtrl::RealCreateSmallTools(ItemType type, bool isShowAnimation) {
@@ -133,11 +134,8 @@ void RaltoGamePanelCtrl::RealCreateSmallTools(ItemType type, bool isShowAnimatio
 }
 
 BingoGirdNode* RaltoGamePanelCtrl::GetUnSelecAndUNUseGridNode() {
-    std::vector<BingoGirdNode*> free;
-    for (auto& cell : Cells())
-        if (cell.itemState == ItemState::UnSelected && cell.itemType == ItemType::None) free.push_back(&cell);
-    if (free.empty()) return nullptr;
-    return free[static_cast<std::size_t>(runtime().random.Range(0, static_cast<int>(free.size())))];
+    RaltoGird* g = m_Gird.Get();
+    return g ? BingoRoundRules::FreeItemCell(*g, runtime().random) : nullptr;
 }
 
 // ---------------------------------------------------------------- daubing
