@@ -15,6 +15,7 @@
 #include "bingo/SwinpCard.h"
 #include "core/CommonTools.h"
 #include "core/GamePlayPosManager.h"
+#include "core/MessageBoxCtrl.h"
 #include "core/ResourceManager.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
@@ -200,8 +201,13 @@ void BingoGameUiCtrl::ShowReading() {
 }
 
 bool BingoGameUiCtrl::OpenRulesBox(const eng::Action<>& onClosed) {
-    eng::Log("round screen: no message box to show the rules in; counting down at once");
-    return false;
+    const std::string content = std::string("  Reward Way: 5 horizontal,5 vertical, 2 diagonal and the corner.") +
+                                "\n\r\n\r" +
+                                "  Rules: No bad daub, it\u2019s will cost 3s; when the timer is out,the round is over. " +
+                                "\n\r\n\r" + std::string(26, ' ') + "Let\u2019s go bingo! ";
+    MessageBoxCtrl::OpenMessageBox(&MessageBoxType::BingoTip, "Speed Bingo", content,
+                                   eng::Action<bool>([onClosed](bool) { onClosed(); }), true);
+    return true;
 }
 
 void BingoGameUiCtrl::OnReadingFishAfterRules() {

@@ -7,6 +7,7 @@
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RoundDelay.h"
 #include "core/UIManager.h"
+#include "monetization/VesperInAppPurchManager.h"
 #include "core/UIType.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -269,7 +270,12 @@ void RaltoReadingUICtrl::OnClickShowBuyHuoJian() {
 
 void RaltoReadingUICtrl::OnBuyHuoJian() {
     RoundSound::Play("click");
-    eng::Log("rocket: no store on this build; nothing bought");
+    // Success only: a failed or cancelled purchase leaves the panel open and the clock held.
+    eng::Ref<RaltoReadingUICtrl> self(this);
+    VesperInAppPurchManager::instance()->Purch(VesperInAppPurchManager::myGoods[kHuoJianProductIndex],
+                                               VesperInAppPurchManager::PurchCallback([self](bool isOk, std::string) {
+                                                   if (RaltoReadingUICtrl* r = self.Get(); r && isOk) r->BuyHuoJianSucess();
+                                               }));
 }
 
 void RaltoReadingUICtrl::BuyHuoJianSucess() {

@@ -17,6 +17,8 @@
 #include "bingo/RaltoReadingUICtrl.h"
 #include "bingo/SwinpCard.h"
 #include "core/GamePlayPosManager.h"
+#include "core/MessageBoxCtrl.h"
+#include "core/SoundManager.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Input.h"
@@ -463,16 +465,24 @@ TEST_F(SpeedRound, TimeWarningsPlayInTheLastSecondsAndStopWhenTimeIsAdded) {
     r.m_GameUseTime = r.m_GameCanUseTime - 14.9f;
     h.Frames(1);
     EXPECT_EQ(CountSound("last15"), 1);
+    auto looping = [](const char* name) {
+        return SoundManager::instance()->IsLooping(std::string(SoundManager::kBingoFolder) + name);
+    };
     r.m_GameUseTime = r.m_GameCanUseTime - 9.9f;
     h.Frames(1);
-    EXPECT_TRUE(Sounded("loop:last10_1"));
+    EXPECT_TRUE(looping("last10_1"));
     r.AddTime(10, false);  // an add-time cell
     h.Frames(1);
-    EXPECT_TRUE(Sounded("stop:last10_1"));
+    EXPECT_FALSE(looping("last10_1"));
     EXPECT_TRUE(r.m_IsPlay10LastSound);
     r.m_GameUseTime = r.m_GameCanUseTime - 4.9f;
     h.Frames(1);
-    EXPECT_TRUE(Sounded("loop:last10_2"));
+    EXPECT_FALSE(looping("last10_1"));
+    EXPECT_TRUE(looping("last10_2"));
+    // The round's screen stops its loops when it goes.
+    r.CloseUI();
+    h.Frames(2);
+    EXPECT_FALSE(looping("last10_2"));
     EXPECT_EQ(CountSound("last15"), 1);  // never re-armed
 }
 
@@ -764,4 +774,26 @@ TEST(SpeedRoundRules, RoundOnItsScreenDealsPlacesAndCountsAsTheSharedRules) {
         EXPECT_EQ(G::getXpForNowBureau(), roundXp);
         EXPECT_EQ(G::getCoinForNowBureau(), roundCoins);
     }
+}
+
+TEST_F(SpeedRound, FirstRoundShowsTheRulesBoxBeforeTheCountdown) {
+    G::SetplayerPlayerCurrentlevelTimes(0);
+    SpeedRoundPlay::Open(1);
+    h.Step(3.0);
+    eng::Node* box = UIManager::instance()->GetUI(&MessageBoxType::BingoTip);
+    ASSERT_NE(box, nullptr);
+    auto* ctrl = box->GetComponentInChildren<MessageBoxCtrl>(true);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->title->text, "Speed Bingo");
+    EXPECT_NE(ctrl->content->text.find("Let\u2019s go bingo! "), std::string::npos);
+    EXPECT_EQ(D::gameState(), GameState::Init);
+    h.Step(5.0);
+    EXPECT_EQ(D::gameState(), GameState::Init);  // waits for the player
+    const std::size_t listeners = GamePlayPosManager::instance()->onAnglePress.Count();
+    // A double tap on the box: one countdown, one back listener.
+    ctrl->OnClickOk();
+    ctrl->OnClickOk();
+    ASSERT_TRUE(SpeedRoundPlay::StepUntilPlaying(h.rt()));
+    EXPECT_EQ(CountSound("321go"), 1);
+    EXPECT_EQ(GamePlayPosManager::instance()->onAnglePress.Count(), listeners + 1);
 }
