@@ -11,4 +11,5 @@ target_sources(dabbly_game PRIVATE
   bingo/RaltoGamePanelCtrl.cpp
   bingo/RaltoReadingUICtrl.cpp
   bingo/SwinpCard.cpp
+  bingo/NaturalBingo.cpp
 )
