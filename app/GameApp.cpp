@@ -7,6 +7,7 @@
 #include "bingo/RaltoGird.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "bingo/BingYaZhuaCtrl.h"
 #include "bingo/PlayerDataMannager.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
     reg.Register<DatingUICtrl>("DatingUICtrl");
+    reg.Register<BingYaZhuaCtrl>("BingYaZhuaCtrl");
     reg.Register<DatingCenter>("DatingCenter");
     reg.Register<LoadUICtrl>("LoadUICtrl");
     reg.Register<TopBarCtrl>("TopBarCtrl");

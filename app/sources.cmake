@@ -2,5 +2,7 @@ target_sources(dabbly_app PRIVATE
   app/AppModes.cpp
   app/ExtraCommands.cpp
   app/GameApp.cpp
+  app/GameDriver.cpp
+  app/ScriptMode.cpp
   app/Simulator.cpp
 )

@@ -1,4 +1,5 @@
 target_sources(dabbly_game PRIVATE
+  bingo/BingYaZhuaCtrl.cpp
   bingo/BingoGirdNode.cpp
   bingo/BingoPatterns.cpp
   bingo/BingoShape.cpp

@@ -7,6 +7,7 @@
 #include "core/TextNumberLerp.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
@@ -223,6 +224,9 @@ void TopBarCtrl::SetButtonsInteractable(bool on) {
 
 void TopBarCtrl::OpenShop(int page) {
     auto setter = S().shopPage;
+    // A missing shop shows nothing; say so, since the press otherwise seems to do nothing.
+    if (!eng::Runtime::Current().resources().LoadTemplate(UIType::BuyCoinAndDiamon.prefabName()))
+        eng::Log("shop: no coin and diamond shop in this build");
     UIManager::instance()->OpenUI(&UIType::BuyCoinAndDiamon, [setter, page](Node* shop) {
         if (setter && shop) setter(*shop, page);
     });

@@ -170,3 +170,105 @@ def loading():
 if __name__ == "__main__":
     write("prefabs/common/dating.json", lobby())
     write("prefabs/common/loadingui.json", loading())
+
+
+def mini_card(n, d=86):
+    """A little bingo card, drawn, with the count on it."""
+    cells = []
+    for r in range(3):
+        for c in range(3):
+            cells.append(node(f"C{r}{c}", ((c - 1) * d * 0.26, (1 - r) * d * 0.22 - d * 0.1), (d * 0.22, d * 0.18),
+                              image={"shape": "rounded", "radius": 3, "color": "#dfe8ff" if (r + c) % 2 else "#c9d6ff"}))
+    header = node("Head", (0, d * 0.36), (d * 0.86, d * 0.2),
+                  image={"shape": "rounded", "radius": 5, "gradient": {"from": "#ff8a8a", "to": "#d82a3a"}})
+    return node("Select", (0, 14), (d, d), [header] + cells + [
+        node("Count", (d * 0.32, -d * 0.34), (d * 0.5, d * 0.5), [
+            full("Text", text={"text": str(n), "fontSize": int(d * 0.36), "color": "#ffffff",
+                               "outline": {"color": "#8a4200", "width": 3}})],
+             image={"shape": "circle", "gradient": {"from": ORANGE[0], "to": ORANGE[1]},
+                    "outline": {"color": "#ffffff", "width": 3}})],
+        image={"shape": "rounded", "radius": 10, "color": "#ffffff", "outline": {"color": "#9fb4ff", "width": 3}})
+
+
+def card_option(n, x):
+    return node(f"Card{n}", (x, 0), (124, 150), [
+        node("On", (0, 0), (124, 150), image={"shape": "rounded", "radius": 20, "gradient": {"from": "#fff3a0", "to": "#f0a800"},
+                                               "outline": {"color": "#ffffff", "width": 4}}),
+        mini_card(n),
+        label("Label", f"{n} CARD" + ("S" if n > 1 else ""), (0, -56), (124, 32), 22, "#ffffff", outline="#10246e")],
+        toggle={"group": True, "graphic": "On"},
+        image={"shape": "rounded", "radius": 20, "color": "#ffffff22", "outline": {"color": "#8fa8ff", "width": 3}})
+
+
+def bet_screen():
+    options = [card_option(n, (n - 2.5) * 134) for n in range(1, 5)]
+    rows = []
+    for i in range(4):
+        rows.append(node(f"Bingo{i + 1}", ((i % 2 - 0.5) * 250, 34 - (i // 2) * 70), (236, 60), [
+            label("Label", f"{i + 1} BINGO", (-50, 0), (120, 40), 24, "#ffe066", outline="#6e3400", shadow=False),
+            label("Number", "0", (48, 0), (90, 44), 30, "#ffffff", shadow=True),
+            diamond_icon("Gem", (96, 0), 36)],
+            image={"shape": "rounded", "radius": 30, "color": "#0a1236a0", "outline": {"color": "#6f9bff", "width": 2}}))
+    content = full("Content", animator={"preset": "popup"}, children=[
+        node("Panel", (0, -42), (1180, 580), image=rounded("#3b74ff", "#1a3aa8", 40, "#ffd23f", 6)),
+        node("Ribbon", (0, 232), (520, 84), image=rounded(ORANGE[0], ORANGE[1], 42, "#ffffff", 5)),
+        node("YaZhuTip", (0, 0), (1334, 750), [
+            node("UnImportant", (0, 232), (500, 80), [label("Title", "Sunny Beach", (0, 0), (480, 70), 44, "#ffffff", outline="#8a4200")]),
+            label("CardsCaption", "HOW MANY CARDS?", (-300, 150), (520, 44), 30, "#ffffff", outline="#10246e"),
+            node("UseCarList", (-300, 50), (560, 160), [
+                node("ItemList", (0, 0), (560, 160), options, toggleGroup={"allowSwitchOff": False})]),
+            label("BetCaption", "BET PER CARD", (-300, -62), (520, 40), 30, "#ffffff", outline="#10246e"),
+            node("UseCount", (-300, -126), (520, 90), [
+                node("CountBack", (0, 0), (220, 78), image=rounded("#0a1236", "#1a2a6a", 39, "#6f9bff", 3)),
+                label("Count", "0", (-18, 0), (150, 70), 46, "#ffffff"),
+                diamond_icon("Gem", (66, 0), 44),
+                button("Reduce", "\u2212", (-175, 0), (84, 84), *RED[:2], font=56, text_outline=RED[2]),
+                button("Add", "+", (175, 0), (84, 84), *GREEN[:2], font=56, text_outline=GREEN[2]),
+                map_icon("MapIcon", (-88, -70), 34),
+                label("MapCaption", "MAP PIECES PER ROUND:", (40, -70), (260, 34), 20, "#bfe3ff", shadow=False),
+                label("MapCount", "0", (196, -70), (70, 36), 28, "#ffe066", outline="#6e3400"),
+            ]),
+            node("DaJiang", (300, 150), (520, 110), [
+                label("Caption", "JACKPOT \u2022 FULL CARD", (0, 44), (500, 34), 24, "#ffe066", outline="#6e3400", shadow=False),
+                node("DajiangObj", (0, -6), (480, 76), [
+                    coin_icon("Coin", (-190, 0), 64),
+                    label("Text", "0", (10, 0), (300, 66), 46, "#ffe066", outline="#7a3d00"),
+                    node("Tip", (204, 0), (52, 52), [full("Text", text={"text": "i", "fontSize": 36, "color": "#ffffff",
+                                                                       "outline": {"color": "#10246e", "width": 2}})],
+                         button={}, image={"shape": "circle", "gradient": {"from": BLUE[0], "to": BLUE[1]},
+                                           "outline": {"color": "#ffffff", "width": 3}})],
+                     image=rounded("#2a1a6a", "#120a3a", 38, "#ffd23f", 4))]),
+            label("PayCaption", "EACH BINGO PAYS", (300, 62), (500, 34), 24, "#ffffff", outline="#10246e", shadow=False),
+            node("BingModleList", (300, -20), (520, 150), rows),
+        ]),
+        node("BuyButton", (0, 0), (1334, 750), [
+            node("PlayBinoNow", (380, -210), (300, 104), [
+                label("Play", "PLAY", (0, 16), (260, 56), 50, "#ffffff", outline=GREEN[2]),
+                label("TotalBet", "0", (-10, -26), (120, 40), 32, "#ffffff", outline=GREEN[2]),
+                diamond_icon("Gem", (50, -26), 34)],
+                 button={}, image=rounded(GREEN[0], GREEN[1], 52, "#ffffff", 5)),
+            node("BuyPower", (130, -210), (170, 84), [
+                star_icon("Icon", (-52, 0), 50),
+                label("Text", "BOOST", (22, 0), (110, 40), 26, "#ffffff", outline=PURPLE[2])],
+                 button={}, image=rounded(PURPLE[0], PURPLE[1], 42, "#ffffff", 4))]),
+        node("Clsoe_Button", (560, 226), (76, 76), [
+            full("Text", text={"text": "\u2715", "fontSize": 40, "color": "#ffffff", "outline": {"color": RED[2], "width": 2}})],
+             button={}, image={"shape": "circle", "gradient": {"from": RED[0], "to": RED[1]},
+                               "outline": {"color": "#ffffff", "width": 5}}),
+        full("DaJiangTip", active=True, image={"color": "#000000a0"}, children=[
+            node("StartPos", (300, 144), (10, 10)),
+            node("Content", (0, 0), (640, 360), [
+                label("Title", "JACKPOT", (0, 120), (500, 60), 46, "#ffe066", outline="#7a3d00"),
+                node("Body", (0, 10), (560, 140), text={"text": "Daub every number on one card to win the room's whole jackpot. It grows every second until someone wins it!",
+                                                          "fontSize": 28, "color": "#ffffff", "wrap": True}),
+                button("CloseButton", "OK", (0, -120), (200, 76), *GREEN[:2], font=38)],
+                 image=rounded("#4f8dff", "#2446c8", 30, "#ffffff", 5))]),
+    ])
+    return {"name": "BingoYaZhuUI", "rect": dict(FULL),
+            "image": {"gradient": {"from": "#2b5fe0", "to": "#0a1a5a"}},
+            "components": [{"type": "BingYaZhuaCtrl"}],
+            "children": [content, node("TopBarAim", (0, 330), (10, 10)), top_bar()]}
+
+
+if __name__ == "__main__":
+    write("prefabs/ralto/ui/bingoyazhuui.json", bet_screen())
