@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bingo/BingoRoundRules.h"
 #include "bingo/PlayerDataMannager.h"
 #include "core/GameModeSwitch.h"
 #include "core/GamePlayPosManager.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Tween.h"
 #include "profile/PlayerGlobalData.h"
 #include "profile/TopBarCtrl.h"
-#include "slotdata/PriteSlotPlayerDataMannager.h"
 
 using eng::Node;
 using D = PlayerDataMannager;
@@ -55,8 +55,7 @@ std::vector<std::string> BingYaZhuaCtrl::RequiredChildPaths() const {
 }
 
 void BingYaZhuaCtrl::Awake() {
-    D::ResetOnGameStart();
-    PlayerGlobalData::ResetOnGameStart();
+    BingoRoundRules::ResetRoundData();
 
     auto button = [&](const char* path, void (BingYaZhuaCtrl::*m)()) {
         Node* n = Find(path);
@@ -131,8 +130,7 @@ void BingYaZhuaCtrl::InitYaZhuUI() {
             }
         }
     }
-    if (D::playerLastCardCount() <= 1) D::SetplayerLastCardCount(2);
-    int last = std::clamp(D::playerLastCardCount(), 1, 4);
+    int last = std::clamp(BingoRoundRules::LastCardCount(), 1, 4);
     initialising_ = true;
     if (list && list->GetChild(static_cast<std::size_t>(last - 1))) {
         if (auto* toggle = list->GetChild(static_cast<std::size_t>(last - 1))->GetComponent<eng::Toggle>()) {
@@ -148,38 +146,21 @@ void BingYaZhuaCtrl::InitYaZhuUI() {
     if (auto* b = m_AddBitPreCardBtn.Get()) b->onClick.Add(eng::Action<>::Of(this, &BingYaZhuaCtrl::OnClickAddPitPerBtn));
     if (auto* b = m_ReduceBitPreCardBtn.Get())
         b->onClick.Add(eng::Action<>::Of(this, &BingYaZhuaCtrl::OnClikcReducePerBtn));
-    D::PerBitCardCount() = GetPerCardBit();
-    D::TatalBetNumber() = D::CardCount() * D::PerBitCardCount();
+    BingoRoundRules::SetRoundBet(D::CardCount(), GetPerCardBit());
     ShowJackpot();
     UpdateUI();
 }
 
 void BingYaZhuaCtrl::OnCardSelect(int i) {
-    D::CardCount() = i;
     D::SetplayerLastCardCount(i);
+    BingoRoundRules::SetRoundBet(i, D::PerBitCardCount());
     UpdateUI();
 }
 
-int BingYaZhuaCtrl::NearestBetFor(double diamonds, const std::vector<int>& levels) {
-    long long c = static_cast<long long>(std::trunc(diamonds)) / 10;
-    long long best = 10000;
-    int bet = 0;
-    for (int level : levels) {
-        long long d = std::llabs(level - c);
-        if (d < best) {
-            best = d;
-            bet = level;
-        }
-    }
-    if (levels.size() >= 2) bet = std::max(bet, levels[1]);
-    return bet;
-}
-
 int BingYaZhuaCtrl::GetPerCardBit() const {
-    int remembered = PlayerGlobalData::lastYaZhuLevel();
-    if (remembered >= 2 && remembered < static_cast<int>(m_PerCardLevel.size())) return m_PerCardLevel[remembered];
     if (m_PerCardLevel.size() < 2) eng::Log("bet screen: the room has fewer than two bet steps");
-    return NearestBetFor(PlayerGlobalData::PlayerDiamonCount(), m_PerCardLevel);
+    return BingoRoundRules::GetPerCardBit(m_PerCardLevel, PlayerGlobalData::PlayerDiamonCount(),
+                                          PlayerGlobalData::lastYaZhuLevel());
 }
 
 int BingYaZhuaCtrl::GetIndexPerCardBit(int perBit) const {
@@ -189,11 +170,11 @@ int BingYaZhuaCtrl::GetIndexPerCardBit(int perBit) const {
 }
 
 void BingYaZhuaCtrl::StepBet(int direction) {
-    int at = GetIndexPerCardBit(D::PerBitCardCount());
-    int next = at + direction;
-    if (at < 0 || next < 0 || next >= static_cast<int>(m_PerCardLevel.size())) return;
-    D::PerBitCardCount() = m_PerCardLevel[static_cast<std::size_t>(next)];
-    PlayerGlobalData::SetlastYaZhuLevel(next);
+    int index = -1;
+    int bet = BingoRoundRules::StepBetLevel(m_PerCardLevel, D::PerBitCardCount(), direction > 0, &index);
+    if (bet == D::PerBitCardCount()) return;  // at the end of the steps: only the click
+    PlayerGlobalData::SetlastYaZhuLevel(index);
+    BingoRoundRules::SetRoundBet(D::CardCount(), bet);
     UpdateUI();
 }
 
@@ -206,7 +187,7 @@ std::string BingYaZhuaCtrl::FormatNumber(double number) {
 }
 
 void BingYaZhuaCtrl::UpdateUI() {
-    D::TatalBetNumber() = D::CardCount() * D::PerBitCardCount();
+    BingoRoundRules::SetRoundBet(D::CardCount(), D::PerBitCardCount());
     if (auto* t = m_TotalBetText.Get()) t->text = PlayerGlobalData::GetMonoyString(D::TatalBetNumber(), ',', 3);
     if (auto* t = m_BitPerCardText.Get()) t->text = PlayerGlobalData::GetMonoyString(D::PerBitCardCount(), ',', 3);
     UpdaeBingoModel();
@@ -227,15 +208,11 @@ void BingYaZhuaCtrl::ShowMapiteCount() {
     auto* t = m_MapSprteCount.Get();
     if (!t) return;
     if (D::playerCollectFinishSpriteByRoomID()) {
-        int n = D::xiaochuBingoMapNowLevel();
+        int n = BingoRoundRules::MapSize();
         t->text = std::to_string(n) + "/" + std::to_string(n);
         return;
     }
-    int index = D::GetYaZhulevelIndex(D::PerBitCardCount());
-    int pieces = index >= 0 && index < static_cast<int>(D::xiaochuSpriteCountForPerBureau.size())
-                     ? D::xiaochuSpriteCountForPerBureau[static_cast<std::size_t>(index)]
-                     : 0;
-    t->text = std::to_string(pieces);
+    t->text = std::to_string(BingoRoundRules::MapPiecesPerRound());
 }
 
 void BingYaZhuaCtrl::ShowJackpot() {
@@ -266,23 +243,20 @@ void BingYaZhuaCtrl::CloseDrawUP() {
 
 void BingYaZhuaCtrl::OnCickStartGame() {
     if (started_) return;  // a second press before the screen has gone would take the stake again
-    int stake = D::CardCount() * D::PerBitCardCount();
     if (D::PerBitCardCount() <= 0) {
         eng::Log("bet screen: no valid bet for this room");
         return;
     }
-    if (PlayerGlobalData::PlayerDiamonCount() < stake) {
+    BingoRoundRules::SetRoundBet(D::CardCount(), D::PerBitCardCount());
+    if (!BingoRoundRules::PayStake()) {
         TopBarCtrl::OpenShop(2);
         return;
     }
     started_ = true;
-    D::TatalBetNumber() = stake;
-    PlayerGlobalData::SetPlayerDiamonCount(PlayerGlobalData::PlayerDiamonCount() - stake);
     if (auto* bar = TopBarCtrl::instance()) bar->InitTopBarData();
     if (auto* modes = IGameModeSwitch::Get()) modes->OpenBingoMainGame(nullptr);
     SchudleManger::instance()->Schudle(eng::Action<>::Of(this, &BingYaZhuaCtrl::CloseAfterStart),
                                        D::colseUIUseTime);
-    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(PriteSlotPlayerDataMannager::playerNowSpinTime() + 1);
 }
 
 void BingYaZhuaCtrl::CloseAfterStart() {

@@ -47,8 +47,6 @@ public:
     void OnClickDaJiangTipClose();
     void StartGuide(int) {}
     void EndGuide(int) { OnCickStartGame(); }
-    // The starting bet for a diamond balance and bet steps, with no bet step remembered for the room.
-    static int NearestBetFor(double diamonds, const std::vector<int>& levels);
 
     void Awake() override;
     void Start() override;

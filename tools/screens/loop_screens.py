@@ -224,13 +224,13 @@ def bet_screen():
                 diamond_icon("Gem", (66, 0), 44),
                 button("Reduce", "\u2212", (-175, 0), (84, 84), *RED[:2], font=56, text_outline=RED[2]),
                 button("Add", "+", (175, 0), (84, 84), *GREEN[:2], font=56, text_outline=GREEN[2]),
-                map_icon("MapIcon", (-88, -70), 34),
+                map_icon("MapIcon", (-150, -70), 34),
                 label("MapCaption", "MAP PIECES PER ROUND:", (40, -70), (260, 34), 20, "#bfe3ff", shadow=False),
                 label("MapCount", "0", (196, -70), (70, 36), 28, "#ffe066", outline="#6e3400"),
             ]),
             node("DaJiang", (300, 150), (520, 110), [
-                label("Caption", "JACKPOT \u2022 FULL CARD", (0, 44), (500, 34), 24, "#ffe066", outline="#6e3400", shadow=False),
-                node("DajiangObj", (0, -6), (480, 76), [
+                label("Caption", "JACKPOT \u2022 FULL CARD", (0, 58), (500, 34), 24, "#ffe066", outline="#6e3400", shadow=False),
+                node("DajiangObj", (0, -10), (480, 76), [
                     coin_icon("Coin", (-190, 0), 64),
                     label("Text", "0", (10, 0), (300, 66), 46, "#ffe066", outline="#7a3d00"),
                     node("Tip", (204, 0), (52, 52), [full("Text", text={"text": "i", "fontSize": 36, "color": "#ffffff",
