@@ -9,12 +9,15 @@
 #include "engine/Template.h"
 #include "bingo/BingYaZhuaCtrl.h"
 #include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoSumaryCtrl.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
 #include "lobby/GameTypeMannager.h"
 #include "lobby/LoadUICtrl.h"
 #include "profile/BottomController.h"
 #include "profile/PlayerHeadPicUICtrl.h"
+#include "profile/PlayerLeveUpUICtrl.h"
+#include "profile/ShowRewardCoinUICtrl.h"
 #include "profile/TopBarCtrl.h"
 #include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
@@ -26,6 +29,10 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<StartMain>("StartMain");
     reg.Register<DatingUICtrl>("DatingUICtrl");
     reg.Register<BingYaZhuaCtrl>("BingYaZhuaCtrl");
+    reg.Register<RaltoSumaryCtrl>("RaltoSumaryCtrl");
+    reg.Register<PlayerLeveUpUICtrl>("PlayerLeveUpUICtrl");
+    reg.Register<PlayerLevelShow>("PlayerLevelShow");
+    reg.Register<ShowRewardCoinUICtrl>("ShowRewardCoinUICtrl");
     reg.Register<DatingCenter>("DatingCenter");
     reg.Register<LoadUICtrl>("LoadUICtrl");
     reg.Register<TopBarCtrl>("TopBarCtrl");

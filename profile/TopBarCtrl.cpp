@@ -106,7 +106,7 @@ std::string TopBarCtrl::FormatZhuanshi(double number) {
 
 void TopBarCtrl::LerpAddCoin(int addNumber, float time) {
     int old = PlayerGlobalData::PlayerCoinCount();
-    PlayerGlobalData::SetPlayerCoinCount(old + addNumber);
+    PlayerGlobalData::AddPlayerCoinCount(addNumber);
     int now = PlayerGlobalData::PlayerCoinCount();
     Node* counter = coinText ? coinText->node() : nullptr;
     if (!counter) return;
@@ -124,7 +124,7 @@ void TopBarCtrl::LerpAddCoin(int addNumber, float time) {
 
 void TopBarCtrl::LerpAddZhuanShi(float addNumber, float time) {
     double old = PlayerGlobalData::PlayerDiamonCount();
-    PlayerGlobalData::SetPlayerDiamonCount(old + addNumber);
+    PlayerGlobalData::AddPlayerDiamonCount(addNumber);
     double now = PlayerGlobalData::PlayerDiamonCount();
     Node* counter = daimText ? daimText->node() : nullptr;
     if (!counter) return;

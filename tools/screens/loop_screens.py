@@ -272,3 +272,159 @@ def bet_screen():
 
 if __name__ == "__main__":
     write("prefabs/ralto/ui/bingoyazhuui.json", bet_screen())
+
+
+def result_slot(name, x, icon, color):
+    kids = [icon, label("Count", "0", (0, -62), (150, 44), 36, "#ffffff", outline="#10246e")]
+    return node(name, (x, 0), (160, 150), kids,
+                image={"shape": "rounded", "radius": 24, "gradient": {"from": color[0], "to": color[1]},
+                       "outline": {"color": "#ffffff", "width": 4}})
+
+
+def summary():
+    swing = {"Swing": {"duration": 1.5, "loop": True,
+                       "rotation": [[0, 0], [0.15, 12], [0.45, -12], [0.75, 10], [1.05, -8], [1.35, 4], [1.5, 0]],
+                       "scale": [[0, 1], [0.75, 1.15], [1.5, 1.2]]},
+             "Idle": {"duration": 0.1, "scale": [[0, 1], [0.1, 1]]}}
+    box = box_icon("tool", (0, 18), 84)
+    box["animator"] = {"states": swing, "default": "Idle"}
+    box_slot = result_slot("Box", -135, box, ("#ffb86b", "#c0641a"))
+    box_slot["children"][1] = node("CountImage", (0, -62), (150, 44), [
+        label("Count", "0", (0, 0), (150, 44), 36, "#ffffff", outline="#6e3400")])
+    box_slot["children"].append(node("BoxOpen", (0, 18), (100, 90), [
+        node("Glow", (0, 0), (130, 130), image={"shape": "circle", "color": "#fff3a070"}),
+        node("Lid", (0, 30), (96, 26), rotation=-18, image={"shape": "rounded", "radius": 6, "gradient": {"from": "#ffb86b", "to": "#c0641a"},
+                                                           "outline": {"color": "#6e3400", "width": 3}}),
+        node("Body", (0, -12), (84, 48), image={"shape": "rounded", "radius": 6, "gradient": {"from": "#d9822b", "to": "#8a4514"},
+                                                "outline": {"color": "#6e3400", "width": 3}}),
+        coin_icon("Coin", (0, 12), 40),
+        label("AddCount", "+0", (0, 60), (160, 44), 36, "#ffffff", outline="#8a4200")], active=False))
+    slots = [result_slot("Coin", -495, coin_icon("tool", (0, 18), 84), ("#ffd36b", "#f08a00")),
+             result_slot("Diamond", -315, diamond_icon("tool", (0, 18), 84), ("#8ff3ff", "#1c8fd8")),
+             result_slot("Xp", 45, xp_icon("tool", (0, 18), 84), ("#a8ff9e", "#1f9e3a")),
+             box_slot,
+             result_slot("Map", 225, map_icon("tool", (0, 18), 84), ("#ff9ef0", "#b21fa0"))]
+    # Slot order is what the controller reads: coins, diamonds, experience, boxes, map pieces.
+    slots = [slots[0], slots[1], slots[2], slots[3], slots[4]]
+    for i, s in enumerate(slots):
+        s["rect"]["pos"] = [(i - 2) * 180, 0]
+    content = full("Content", animator={"preset": "popup"}, children=[
+        node("Panel", (0, -42), (1200, 590), image=rounded("#3b74ff", "#1a3aa8", 40, "#ffd23f", 6)),
+        node("Ribbon", (0, 236), (560, 88), image=rounded(ORANGE[0], ORANGE[1], 44, "#ffffff", 5), children=[
+            fill_label("Text", "ROUND OVER", 48, outline="#8a4200")]),
+        node("BingoCount", (-420, 140), (260, 80), [
+            label("Label", "BINGO", (-40, 0), (150, 60), 40, "#ffe066", outline="#7a3d00"),
+            node("Badge", (78, 0), (76, 76), image={"shape": "circle", "gradient": {"from": RED[0], "to": RED[1]},
+                                                    "outline": {"color": "#ffffff", "width": 4}}),
+            label("Count", "0", (78, 0), (70, 60), 44, "#ffffff", outline=RED[2])]),
+        node("ToolsList", (-240, 0), (900, 160), slots),
+        node("MapSpriteBack", (380, 40), (340, 240), [
+            node("Image", (0, 0), (320, 220), image={"color": "#8c8c9c"}),
+        ], image=rounded("#ffffff", "#dfe8ff", 18, "#ffd23f", 5)),
+        node("MapSprite", (380, 40), (320, 220)),
+        label("MapCaption", "PICTURE MAP", (380, 184), (320, 40), 28, "#ffffff", outline="#10246e"),
+        label("NowMapConnt", "0", (330, -108), (80, 44), 36, "#ffe066", outline="#6e3400", align="right"),
+        label("AllMapCount", "/6", (400, -108), (80, 44), 36, "#ffffff", outline="#10246e", align="left"),
+        node("RewardBox", (380, -160), (300, 50), [
+            label("Caption", "COMPLETE:", (-60, 0), (160, 40), 24, "#ffffff", shadow=False),
+            label("MapReward", "+0", (50, 0), (90, 40), 30, "#ffe066", outline="#6e3400", shadow=False),
+            diamond_icon("Gem", (110, 0), 34)],
+             image=rounded("#0a1236", "#1a2a6a", 25, "#6f9bff", 2)),
+        button("LobbyButton", "LOBBY", (-230, -235), (260, 92), *BLUE[:2], font=42, text_outline=BLUE[2]),
+        button("ContinueButton", "CONTINUE", (120, -235), (360, 100), *GREEN[:2], font=46),
+    ])
+    return {"name": "RaltoSummary", "rect": dict(FULL), "image": {"color": "#050a2ac8"},
+            "components": [{"type": "RaltoSumaryCtrl"}],
+            "children": [content, top_bar()]}
+
+
+def map_template(n):
+    cols, rows = {6: (3, 2), 12: (4, 3), 24: (6, 4), 48: (8, 6), 64: (8, 8)}[n]
+    w, h = 320 / cols, 220 / rows
+    palette = ["#ff6b6b", "#ffe066", "#6ee07a", "#8ff3ff", "#ff7ae6", "#ffb86b"]
+    pieces = []
+    for i in range(n):
+        r, c = divmod(i, cols)
+        pieces.append(node(f"Piece{i + 1}", ((c + 0.5) * w - 160, 110 - (r + 0.5) * h), (w - 3, h - 3),
+                           image={"shape": "rounded", "radius": min(w, h) * 0.18, "color": palette[(r + c) % len(palette)] + "a0",
+                                  "outline": {"color": "#ffffff", "width": 2}}))
+    return {"name": f"MapPic{n}", "rect": {"size": [320, 220]}, "children": pieces}
+
+
+def level_up():
+    digit = node("Prefabs", (0, 0), (150, 200), [
+        full("Text", text={"text": "0", "fontSize": 190, "color": "#ffe066", "outline": {"color": "#7a3d00", "width": 8},
+                           "shadow": {"color": "#00000090", "offset": [0, -8]}})], active=False)
+    return {"name": "PlayerUpLevel", "rect": dict(FULL), "image": {"color": "#050a2ad0"},
+            "components": [{"type": "PlayerLeveUpUICtrl"}],
+            "children": [
+                node("Rays", (0, 60), (760, 520), image={"shape": "ellipse", "gradient": {"from": "#fff3a060", "to": "#ff7a0000"}}),
+                node("Burst", (0, 60), (460, 460), image={"shape": "circle", "gradient": {"from": "#ffb347", "to": "#d8430a"},
+                                                          "outline": {"color": "#ffffff", "width": 8}}),
+                node("Banner", (0, 250), (640, 110), image=rounded(PURPLE[0], PURPLE[1], 55, "#ffffff", 6), children=[
+                    fill_label("Text", "LEVEL UP!", 64, outline=PURPLE[2])]),
+                node("PlayerLevel", (0, 40), (400, 220), [node("EffectAim", (0, 0), (400, 220), scale=[0.3, 0.3]), digit],
+                     components=[{"type": "PlayerLevelShow"}]),
+                node("ReWard", (0, -200), (600, 90), [
+                    node("Coins", (0, 0), (280, 80), [
+                        label("Text", "0", (24, 0), (170, 70), 52, "#ffe066", outline="#7a3d00"),
+                        coin_icon("Icon", (-100, 0), 64)], image=rounded("#2a1a6a", "#120a3a", 40, "#ffd23f", 4)),
+                    node("Daim", (300, 0), (240, 80), [
+                        label("Text", "0", (24, 0), (150, 70), 52, "#bff6ff", outline="#10246e"),
+                        diamond_icon("Icon", (-80, 0), 60)], image=rounded("#2a1a6a", "#120a3a", 40, "#8ff3ff", 4))]),
+                coin_icon("Coin", (-100, -200), 60) | {"active": False},
+                diamond_icon("Dima", (300, -200), 60) | {"active": False},
+            ]}
+
+
+def reward_popup():
+    return {"name": "ShowRewardCoinUI", "rect": dict(FULL), "image": {"color": "#050a2ad0"},
+            "components": [{"type": "ShowRewardCoinUICtrl"}],
+            "children": [full("Content", children=[
+                node("Panel", (0, 0), (620, 440), image=rounded("#4f8dff", "#2446c8", 36, "#ffd23f", 6)),
+                node("Ribbon", (0, 190), (440, 84), image=rounded(ORANGE[0], ORANGE[1], 42, "#ffffff", 5), children=[
+                    fill_label("Text", "YOU WIN!", 48, outline="#8a4200")]),
+                node("Glow", (0, 40), (300, 220), image={"shape": "ellipse", "color": "#fff3a040"}),
+                node("Coin", (0, 50), (160, 160), [coin_icon("Icon", (0, 0), 150)]),
+                node("Diamon", (0, 50), (160, 160), [diamond_icon("Icon", (0, 0), 150)], active=False),
+                label("GetCount", "0", (0, -80), (500, 80), 64, "#ffe066", outline="#7a3d00"),
+                button("Sure", "COLLECT", (0, -170), (300, 90), *GREEN[:2], font=42, active=False),
+            ])]}
+
+
+if __name__ == "__main__":
+    write("prefabs/ralto/ui/raltosummary.json", summary())
+    for n in (6, 12, 24, 48, 64):
+        write(f"prefabs/xiaochubingo/map/mappic{n}.json", map_template(n))
+    write("prefabs/common/playeruplevel.json", level_up())
+    write("prefabs/common/showrewardcoinui.json", reward_popup())
+
+
+def head_chooser():
+    pics = []
+    for i in range(8):
+        col, row = i % 4, i // 4
+        pics.append(node(f"Head{i}", ((col - 1.5) * 140, 70 - row * 140), (120, 120), [
+            node("Image", (0, 0), (104, 104), image={"color": "#ffffff"})],
+            button={"pressedScale": 0.92}, image={"shape": "circle", "gradient": {"from": "#ffe28a", "to": "#e89a00"},
+                                                  "outline": {"color": "#ffffff", "width": 4}}))
+    return {"name": "PlayerHeadPicUICtrl", "rect": dict(FULL), "image": {"color": "#050a2ad0"},
+            "components": [{"type": "PlayerHeadPicUICtrl"}],
+            "children": [full("Content", animator={"preset": "popup"}, children=[
+                node("Panel", (0, -10), (700, 520), image=rounded("#4f8dff", "#2446c8", 36, "#ffd23f", 6)),
+                node("Ribbon", (0, 240), (460, 80), image=rounded(ORANGE[0], ORANGE[1], 40, "#ffffff", 5), children=[
+                    fill_label("Text", "CHOOSE A PICTURE", 36, outline="#8a4200")]),
+                node("HeadPicList", (0, 20), (600, 300), [
+                    node("Viewport", (0, 0), (600, 300), [
+                        node("Content", (0, 0), (600, 300), [node("Content01", (0, 0), (600, 300), pics)])],
+                         mask={})]),
+                button("UpLoad", "TAKE PHOTO", (0, -190), (300, 84), *BLUE[:2], font=34, text_outline=BLUE[2]),
+                node("CloseButton", (330, 220), (72, 72), [
+                    full("Text", text={"text": "\u2715", "fontSize": 38, "color": "#ffffff", "outline": {"color": RED[2], "width": 2}})],
+                     button={}, image={"shape": "circle", "gradient": {"from": RED[0], "to": RED[1]},
+                                       "outline": {"color": "#ffffff", "width": 5}}),
+            ])]}
+
+
+if __name__ == "__main__":
+    write("prefabs/common/playerheadpicuictrl.json", head_chooser())
