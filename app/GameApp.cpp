@@ -5,10 +5,18 @@
 #include <filesystem>
 
 #include "bingo/RaltoGird.h"
+#include "bingo/BingoRoundLinks.h"
+#include "core/GapHintUI.h"
+#include "core/MessageBoxCtrl.h"
+#include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
 #include "bingo/BingYaZhuaCtrl.h"
+#include "monetization/AdsSuperManager.h"
+#include "monetization/TapjoyController.h"
+#include "engine/ui/UiEvents.h"
 #include "bingo/PlayerDataMannager.h"
+#include "bridge/SDKManager.h"
 #include "bingo/RaltoSumaryCtrl.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
@@ -19,6 +27,8 @@
 #include "profile/PlayerLeveUpUICtrl.h"
 #include "profile/ShowRewardCoinUICtrl.h"
 #include "profile/TopBarCtrl.h"
+#include "profile/PlayerGlobalData.h"
+#include "widgets/EffectComponents.h"
 #include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
@@ -41,11 +51,34 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<TabsController>("TabsController");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    reg.Register<TapjoyController>("TapjoyController");
+    reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
+    reg.Register<GapHintUI>("GapHintUI");
+    RegisterEffectComponents(reg);
 
     // Seams for the screens below the folders they need.
     eng::Runtime::Scope scope(rt);
+    StartMain::SetAdsInit([] { AdsSuperManager::instance()->Init(); });
     GameTypeMannager::InstallSwitch();
     TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
+    BottomController::InstallRewardedVideo({[] { return AdsSuperManager::instance()->VideoAdIsLoadOk(); },
+                                            [] { AdsSuperManager::instance()->LoadVideoAD(nullptr); },
+                                            [](eng::Action<bool> done) { AdsSuperManager::instance()->PlayVideoAD(done); }});
+    PlayerHeadPicUICtrl::InstallTakePhoto([](int type, const std::string& file, eng::Action<> written) {
+        SDKManager::instance()->TakePhoto(type, file, written);
+    });
+    ConnectSound(rt);
+}
+
+void ConnectSound(eng::Runtime& rt) {
+    eng::Runtime::Scope scope(rt);
+    SoundManager::InstallSettings({[] { return PlayerGlobalData::PlayerSetBackgroundMusic(); },
+                                   [] { return PlayerGlobalData::PlayerSetSoundEffect(); },
+                                   [] { return PlayerGlobalData::gameNowrRoomId(); }});
+    // Every tap on a button clicks.
+    eng::UiEvents::Get(rt).onAnyClick.Add(
+        [](eng::Selectable*) { SoundManager::instance()->PlayBingoSound(SoundType::click); });
+    BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {
@@ -58,6 +91,8 @@ void BuildStartScene(eng::Runtime& rt, bool clearData) {
     root->rect.sizeDelta = {0, 0};
     auto* start = canvas->AddComponent<StartMain>();
     start->clearData = clearData;
+    // Decides once per install whether the offer wall connects.
+    canvas->AddComponent<TapjoyController>();
 }
 
 std::string PrefsPathFor(const std::string& dataDir) {

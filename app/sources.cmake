@@ -4,5 +4,6 @@ target_sources(dabbly_app PRIVATE
   app/GameApp.cpp
   app/GameDriver.cpp
   app/ScriptMode.cpp
+  app/PlatformServices.cpp
   app/Simulator.cpp
 )

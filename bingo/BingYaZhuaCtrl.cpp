@@ -8,6 +8,8 @@
 #include "core/GameModeSwitch.h"
 #include "core/GamePlayPosManager.h"
 #include "core/SchudleManger.h"
+#include "core/SoundManager.h"
+#include "monetization/AdsSuperManager.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Log.h"
@@ -257,6 +259,8 @@ void BingYaZhuaCtrl::OnCickStartGame() {
     if (auto* modes = IGameModeSwitch::Get()) modes->OpenBingoMainGame(nullptr);
     SchudleManger::instance()->Schudle(eng::Action<>::Of(this, &BingYaZhuaCtrl::CloseAfterStart),
                                        D::colseUIUseTime);
+    SoundManager::instance()->PlayBingoSound(SoundType::background, true);
+    AdsSuperManager::instance()->LoadInterAd();
 }
 
 void BingYaZhuaCtrl::CloseAfterStart() {

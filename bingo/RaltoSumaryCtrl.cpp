@@ -8,6 +8,7 @@
 #include "core/GameModeSwitch.h"
 #include "core/GamePlayPosManager.h"
 #include "core/SchudleManger.h"
+#include "core/SoundManager.h"
 #include "core/TextNumberLerp.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
+#include "monetization/AdsSuperManager.h"
 #include "profile/BottomController.h"
 #include "profile/PlayerGlobalData.h"
 #include "profile/PlayerLeveUpUICtrl.h"
@@ -365,6 +367,7 @@ eng::Routine RaltoSumaryCtrl::PlayOpenBoxAmimtaion(int coins) {
         if (auto* anim = icon->GetComponent<eng::Animator>()) anim->Play("Swing");
     }
     co_await eng::Wait(1.5);
+    SoundManager::instance()->PlayBingoSound(SoundType::open_chest);
     if (icon) {
         if (auto* anim = icon->GetComponent<eng::Animator>()) anim->Play("Idle");
         icon->SetActive(false);
@@ -414,21 +417,22 @@ void RaltoSumaryCtrl::ShowContiuneButton() {
 
 void RaltoSumaryCtrl::OnClickContiuneBtn() {
     if (leaving_) return;
+    leaving_ = true;
     int n = ContiuneBtnTimes();
     SetContiuneBtnTimes(n + 1);
-    Leave(true);
-    (void)n;
+    UIManager::instance()->Close(&UIType::RaltoSumary, true);
+    // Every second continue shows an interstitial first.
+    if (n % 2 == 1)
+        UIManager::instance()->OpenUI(&UIType::RaltoYaZhu);
+    else
+        AdsSuperManager::instance()->ShowInterAd([] { UIManager::instance()->OpenUI(&UIType::RaltoYaZhu); }, nullptr);
 }
 
 void RaltoSumaryCtrl::OnClickLobbyBtn() {
     if (leaving_) return;
-    Leave(false);
-}
-
-void RaltoSumaryCtrl::Leave(bool toBetScreen) {
     leaving_ = true;
-    UIManager::instance()->Close(&UIType::RaltoSumary, true);
-    if (toBetScreen) UIManager::instance()->OpenUI(&UIType::RaltoYaZhu);
+    // The lobby lies beneath: closing the summary uncovers it.
+    AdsSuperManager::instance()->ShowInterAd([] { UIManager::instance()->Close(&UIType::RaltoSumary, true); }, nullptr);
 }
 
 void RaltoSumaryCtrl::BackDating() {

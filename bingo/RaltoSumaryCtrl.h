@@ -81,7 +81,6 @@ private:
                             eng::Action<> onLanded);
     void SetBoxStates(bool open);
     void ShowContiuneButton();
-    void Leave(bool toBetScreen);
     eng::Node* GetMapSprite(int index) const;
     std::vector<eng::Ref<eng::Node>> mapPieces_;
     int mapSize_ = 0;

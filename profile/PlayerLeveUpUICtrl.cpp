@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/SchudleManger.h"
+#include "core/SoundManager.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
@@ -98,7 +99,7 @@ void PlayerLeveUpUICtrl::Awake() {
     SchudleManger::instance()->Schudle(eng::Action<>::Of(this, &PlayerLeveUpUICtrl::FadeOut), kFadeOutAt);
 }
 
-void PlayerLeveUpUICtrl::Start() {}
+void PlayerLeveUpUICtrl::Start() { SoundManager::instance()->PlayBingoSound(SoundType::slots_level_up); }
 
 void PlayerLeveUpUICtrl::FadeOut() {
     if (node()) eng::Tween::Fade(node(), 0, kLifeTime - kFadeOutAt);

@@ -146,14 +146,15 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
     for (auto& c : n->components()) {
         Component* comp = c.get();
         if (comp->IsDestroyed() || !comp->enabled) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp))
-            alpha *= g->alpha;
-        else if (auto* s = dynamic_cast<Selectable*>(comp))
-            sel = sel ? sel : s;
-        else if (dynamic_cast<RectMask*>(comp))
-            masked = true;
-        else if (dynamic_cast<Graphic*>(comp))
-            hasGraphic = true;
+        switch (comp->drawKind()) {
+            case DrawKind::CanvasGroup: alpha *= static_cast<CanvasGroup*>(comp)->alpha; break;
+            case DrawKind::Selectable:
+                if (!sel) sel = static_cast<Selectable*>(comp);
+                break;
+            case DrawKind::RectMask: masked = true; break;
+            case DrawKind::Graphic: hasGraphic = true; break;
+            case DrawKind::None: break;
+        }
     }
     if (alpha <= 0.002f) return;
     DrawArgs args{m, alpha, {1, 1, 1, 1}};
@@ -164,8 +165,8 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
     }
     if (hasGraphic) {
         for (auto& c : n->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || g->IsDestroyed() || !g->enabled) continue;
+            if (c->drawKind() != DrawKind::Graphic || c->IsDestroyed() || !c->enabled) continue;
+            auto* g = static_cast<Graphic*>(c.get());
             ++stats_.graphics;
             g->Draw(*this, args);
         }

@@ -98,7 +98,7 @@ TEST(BetScreen, JackpotTicksUpAboutOncePerSecondAndIsKept) {
 // canvas empty with no back listener at all.
 TEST(BetScreen, ClosingItWithNoLobbyUnderneathOpensTheLobby) {
     test::Harness h({.startGame = true});
-    h.Step(6.2);
+    PastLoading(h);
     PlayerGlobalData::gameNowrRoomId() = 1;
     GameTypeMannager::instance()->OpenGameMianByLevel(1);
     UIManager::instance()->Close(&UIType::Dating2UI);

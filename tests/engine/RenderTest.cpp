@@ -12,7 +12,9 @@
 #include "engine/render/ShapeRaster.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
 
@@ -333,5 +335,24 @@ TEST(Render, EventPumpTurnsSdlEventsIntoInput) {
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(in.queued[i].type, want[i].first) << i;
         EXPECT_EQ(in.queued[i].pos, want[i].second) << i;
+    }
+}
+
+TEST(Render, ComponentsCarryTheirDrawKindThroughCopies) {
+    struct Case {
+        std::shared_ptr<Component> c;
+        DrawKind kind;
+    };
+    const Case cases[] = {{std::make_shared<Image>(), DrawKind::Graphic},
+                          {std::make_shared<Text>(), DrawKind::Graphic},
+                          {std::make_shared<CanvasGroup>(), DrawKind::CanvasGroup},
+                          {std::make_shared<Button>(), DrawKind::Selectable},
+                          {std::make_shared<RectMask>(), DrawKind::RectMask},
+                          {std::make_shared<Component>(), DrawKind::None}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.c->drawKind(), k.kind);
+        if (auto copy = k.c->Clone()) {
+            EXPECT_EQ(copy->drawKind(), k.kind);
+        }
     }
 }

@@ -20,9 +20,15 @@ inline std::string Shown(test::Harness& h, const std::string& path) {
     auto* t = n ? n->GetComponentInChildren<eng::Text>(true) : nullptr;
     return t ? t->text : "<none>";
 }
+// Steps until the first lobby's loading screen has gone (it runs longer once an ad is loaded).
+inline void PastLoading(test::Harness& h) {
+    h.Step(0.1);
+    for (int i = 0; i < 20 * 30 && h.Find("Canvas/UIRoot/LoadingUI"); ++i) h.Frames(1);
+    h.Frames(2);
+}
 // From a fresh start: past the loading screen, then room `room`'s bet screen, initialised.
 inline bool OpenBetScreen(test::Harness& h, int room = 1) {
-    h.Step(6.2);
+    PastLoading(h);
     if (!h.Tap(LobbyCard(room))) return false;
     h.Step(0.3);
     return h.Find(kBet) != nullptr;

@@ -327,9 +327,9 @@ def summary():
         label("AllMapCount", "/6", (400, -108), (80, 44), 36, "#ffffff", outline="#10246e", align="left"),
         node("RewardBox", (380, -160), (300, 50), [
             label("Caption", "COMPLETE:", (-60, 0), (160, 40), 24, "#ffffff", shadow=False),
-            label("MapReward", "+0", (50, 0), (90, 40), 30, "#ffe066", outline="#6e3400", shadow=False),
             diamond_icon("Gem", (110, 0), 34)],
              image=rounded("#0a1236", "#1a2a6a", 25, "#6f9bff", 2)),
+        label("MapReward", "+0", (430, -160), (90, 40), 30, "#ffe066", outline="#6e3400", shadow=False),
         button("LobbyButton", "LOBBY", (-230, -235), (260, 92), *BLUE[:2], font=42, text_outline=BLUE[2]),
         button("ContinueButton", "CONTINUE", (120, -235), (360, 100), *GREEN[:2], font=46),
     ])
