@@ -34,3 +34,43 @@ inline bool OpenBetScreen(test::Harness& h, int room = 1) {
     return h.Find(kBet) != nullptr;
 }
 }  // namespace test::loop
+
+#include "bingo/PlayerDataMannager.h"
+#include "core/UIManager.h"
+#include "core/UIType.h"
+#include "profile/PlayerGlobalData.h"
+
+namespace test::loop {
+inline const std::string kAd = "[HouseAds]/HouseInterstitial/Card/Close";
+// What a round left for its summary.
+struct RoundResult {
+    int room = 1, cards = 2, bet = 3, bingos = 0, coins = 0, xp = 0, boxes = 0, pieces = 0;
+    bool jackpot = false;
+};
+// The round's end as the round screen leaves it: the lobby with the summary over it.
+inline void OpenSummary(test::Harness& h, const RoundResult& r) {
+    PastLoading(h);
+    using D = PlayerDataMannager;
+    PlayerGlobalData::gameNowrRoomId() = r.room;
+    D::CardCount() = r.cards;
+    D::PerBitCardCount() = r.bet;
+    D::getAllBingoCount() = r.bingos;
+    D::getBoxForNowBureau() = r.boxes;
+    D::palyerNowBureauGetXiaochuMapCount() = r.pieces;
+    D::UserIsGetBigJiangDiao() = r.jackpot;
+    PlayerGlobalData::getCoinForNowBureau() = r.coins;
+    PlayerGlobalData::getXpForNowBureau() = r.xp;
+    PlayerGlobalData::getZhuanShiForNowBureau() = 0;
+    UIManager::instance()->OpenUI(&UIType::Dating2UI);
+    UIManager::instance()->OpenUI(&UIType::RaltoSumary);
+    h.Frames(2);
+}
+// Steps until the node is shown, at most `seconds`.
+inline bool StepUntilShown(test::Harness& h, const std::string& path, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+        if (eng::Node* n = h.Find(path); n && n->activeInHierarchy()) return true;
+        h.Frames(1);
+    }
+    return false;
+}
+}  // namespace test::loop

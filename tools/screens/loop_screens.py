@@ -307,7 +307,8 @@ def summary():
     # Slot order is what the controller reads: coins, diamonds, experience, boxes, map pieces.
     slots = [slots[0], slots[1], slots[2], slots[3], slots[4]]
     for i, s in enumerate(slots):
-        s["rect"]["pos"] = [(i - 2) * 180, 0]
+        s["rect"]["pos"] = [(i - 2) * 166, 0]
+        s["rect"]["size"] = [152, 150]
     content = full("Content", animator={"preset": "popup"}, children=[
         node("Panel", (0, -42), (1200, 590), image=rounded("#3b74ff", "#1a3aa8", 40, "#ffd23f", 6)),
         node("Ribbon", (0, 236), (560, 88), image=rounded(ORANGE[0], ORANGE[1], 44, "#ffffff", 5), children=[
@@ -317,19 +318,19 @@ def summary():
             node("Badge", (78, 0), (76, 76), image={"shape": "circle", "gradient": {"from": RED[0], "to": RED[1]},
                                                     "outline": {"color": "#ffffff", "width": 4}}),
             label("Count", "0", (78, 0), (70, 60), 44, "#ffffff", outline=RED[2])]),
-        node("ToolsList", (-240, 0), (900, 160), slots),
-        node("MapSpriteBack", (380, 40), (340, 240), [
+        node("ToolsList", (-185, -10), (840, 160), slots),
+        node("MapSpriteBack", (400, 40), (340, 240), [
             node("Image", (0, 0), (320, 220), image={"color": "#8c8c9c"}),
         ], image=rounded("#ffffff", "#dfe8ff", 18, "#ffd23f", 5)),
-        node("MapSprite", (380, 40), (320, 220)),
-        label("MapCaption", "PICTURE MAP", (380, 184), (320, 40), 28, "#ffffff", outline="#10246e"),
-        label("NowMapConnt", "0", (330, -108), (80, 44), 36, "#ffe066", outline="#6e3400", align="right"),
-        label("AllMapCount", "/6", (400, -108), (80, 44), 36, "#ffffff", outline="#10246e", align="left"),
-        node("RewardBox", (380, -160), (300, 50), [
+        node("MapSprite", (400, 40), (320, 220)),
+        label("MapCaption", "PICTURE MAP", (400, 184), (320, 40), 28, "#ffffff", outline="#10246e"),
+        label("NowMapConnt", "0", (354, -108), (80, 44), 36, "#ffe066", outline="#6e3400", align="right"),
+        label("AllMapCount", "/6", (436, -108), (80, 44), 36, "#ffffff", outline="#10246e", align="left"),
+        node("RewardBox", (400, -160), (300, 50), [
             label("Caption", "COMPLETE:", (-60, 0), (160, 40), 24, "#ffffff", shadow=False),
             diamond_icon("Gem", (110, 0), 34)],
              image=rounded("#0a1236", "#1a2a6a", 25, "#6f9bff", 2)),
-        label("MapReward", "+0", (430, -160), (90, 40), 30, "#ffe066", outline="#6e3400", shadow=False),
+        label("MapReward", "+0", (450, -160), (90, 40), 30, "#ffe066", outline="#6e3400", shadow=False),
         button("LobbyButton", "LOBBY", (-230, -235), (260, 92), *BLUE[:2], font=42, text_outline=BLUE[2]),
         button("ContinueButton", "CONTINUE", (120, -235), (360, 100), *GREEN[:2], font=46),
     ])
@@ -358,7 +359,9 @@ def level_up():
     return {"name": "PlayerUpLevel", "rect": dict(FULL), "image": {"color": "#050a2ad0"},
             "components": [{"type": "PlayerLeveUpUICtrl"}],
             "children": [
-                node("Rays", (0, 60), (760, 520), image={"shape": "ellipse", "gradient": {"from": "#fff3a060", "to": "#ff7a0000"}}),
+                *[label(f"Star{i}", "\u2605", (x, y), (90, 90), f, "#ffe066", outline="#b86e00")
+                  for i, (x, y, f) in enumerate([(-330, 140, 70), (330, 150, 80), (-280, -60, 50), (290, -40, 60),
+                                                 (-420, 40, 40), (430, 60, 44)])],
                 node("Burst", (0, 60), (460, 460), image={"shape": "circle", "gradient": {"from": "#ffb347", "to": "#d8430a"},
                                                           "outline": {"color": "#ffffff", "width": 8}}),
                 node("Banner", (0, 250), (640, 110), image=rounded(PURPLE[0], PURPLE[1], 55, "#ffffff", 6), children=[
