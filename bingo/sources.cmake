@@ -7,4 +7,5 @@ target_sources(dabbly_game PRIVATE
   bingo/RaltoGird.cpp
   bingo/PlayerDataMannager.cpp
   bingo/BingoRoundRules.cpp
+  bingo/NaturalBingo.cpp
 )
