@@ -1,4 +1,6 @@
 target_sources(dabbly_game PRIVATE
+  bingo/BingYaZhuaCtrl.cpp
+  bingo/RaltoSumaryCtrl.cpp
   bingo/BingoGirdNode.cpp
   bingo/BingoPatterns.cpp
   bingo/BingoShape.cpp
