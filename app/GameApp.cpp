@@ -5,9 +5,26 @@
 #include <filesystem>
 
 #include "bingo/RaltoGird.h"
+#include "bingo/BingoRoundLinks.h"
+#include "core/GapHintUI.h"
+#include "core/MessageBoxCtrl.h"
+#include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
-#include "lobby/DatingPreviewCtrl.h"
+#include "monetization/AdsSuperManager.h"
+#include "monetization/TapjoyController.h"
+#include "engine/ui/UiEvents.h"
+#include "bingo/PlayerDataMannager.h"
+#include "lobby/DatingCenter.h"
+#include "lobby/DatingUICtrl.h"
+#include "lobby/GameTypeMannager.h"
+#include "lobby/LoadUICtrl.h"
+#include "profile/BottomController.h"
+#include "profile/PlayerHeadPicUICtrl.h"
+#include "profile/TopBarCtrl.h"
+#include "profile/PlayerGlobalData.h"
+#include "widgets/EffectComponents.h"
+#include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
 namespace GameApp {
@@ -15,9 +32,37 @@ namespace GameApp {
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
-    reg.Register<DatingPreviewCtrl>("DatingPreviewCtrl");
+    reg.Register<DatingUICtrl>("DatingUICtrl");
+    reg.Register<DatingCenter>("DatingCenter");
+    reg.Register<LoadUICtrl>("LoadUICtrl");
+    reg.Register<TopBarCtrl>("TopBarCtrl");
+    reg.Register<BottomController>("BottomController");
+    reg.Register<PlayerHeadPicUICtrl>("PlayerHeadPicUICtrl");
+    reg.Register<TabsController>("TabsController");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    reg.Register<TapjoyController>("TapjoyController");
+    reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
+    reg.Register<GapHintUI>("GapHintUI");
+    RegisterEffectComponents(reg);
+
+    // Seams for the screens below the folders they need.
+    eng::Runtime::Scope scope(rt);
+    StartMain::SetAdsInit([] { AdsSuperManager::instance()->Init(); });
+    GameTypeMannager::InstallSwitch();
+    TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
+    ConnectSound(rt);
+}
+
+void ConnectSound(eng::Runtime& rt) {
+    eng::Runtime::Scope scope(rt);
+    SoundManager::InstallSettings({[] { return PlayerGlobalData::PlayerSetBackgroundMusic(); },
+                                   [] { return PlayerGlobalData::PlayerSetSoundEffect(); },
+                                   [] { return PlayerGlobalData::gameNowrRoomId(); }});
+    // Every tap on a button clicks.
+    eng::UiEvents::Get(rt).onAnyClick.Add(
+        [](eng::Selectable*) { SoundManager::instance()->PlayBingoSound(SoundType::click); });
+    BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
 }
 
 void BuildStartScene(eng::Runtime& rt, bool clearData) {
@@ -30,6 +75,8 @@ void BuildStartScene(eng::Runtime& rt, bool clearData) {
     root->rect.sizeDelta = {0, 0};
     auto* start = canvas->AddComponent<StartMain>();
     start->clearData = clearData;
+    // Decides once per install whether the offer wall connects.
+    canvas->AddComponent<TapjoyController>();
 }
 
 std::string PrefsPathFor(const std::string& dataDir) {

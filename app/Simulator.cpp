@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bingo/BingoPatterns.h"
+#include "bingo/BingoRoundRules.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
 #include "engine/Json.h"
@@ -31,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultPlayers = 64;
 constexpr std::uint64_t kSaltPlan = 1, kSaltNatural = 2, kSaltBaseline = 3;
 constexpr double kRoundSeconds = 180;
-constexpr std::int64_t kPoolWindowTicks = 24LL * PlayerGlobalData::kTicksPerHour;
 
 std::uint64_t SplitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ULL;
@@ -179,19 +179,14 @@ private:
 
 // ---------------------------------------------------------------- plan rounds with the game's code
 
-// The cards of one simulated round, planned for by the same code the round screen uses.
-class SimulatedRound : public VdioBingoNumberPlanner {
-public:
+// The cards of one simulated round: headless grids dealt, stocked and daubed by the game's own rules, and
+// the planner the video round uses.
+struct SimulatedRound {
+    VdioBingoNumberPlanner planner;
     std::vector<std::shared_ptr<RaltoGird>> cards;
-    std::vector<std::array<std::int8_t, 76>> cellOf;
-
-protected:
-    std::vector<RaltoGird*> PlanCards() override {
-        std::vector<RaltoGird*> out;
-        out.reserve(cards.size());
-        for (auto& c : cards) out.push_back(c.get());
-        return out;
-    }
+    std::vector<RaltoGird*> table;                   // the same cards, as the rules take them
+    std::vector<std::array<std::int8_t, 76>> cellOf;  // number -> cell, to daub a ball without a search
+    std::vector<int> deal;
 };
 
 void AddInto(PlanResult& into, const PlanResult& from) {
@@ -225,120 +220,85 @@ void Bump(std::vector<long long>& hist, int at) {
     ++hist[static_cast<std::size_t>(at)];
 }
 
-// The round start's bonus-pool diamond: certain while the player holds none, then rarer with every one held.
-void PlaceBonusPoolDiamond(SimulatedRound& round, PlanResult& r) {
-    static constexpr int kChance[4] = {100, 30, 10, 2};
-    const int held = PlayerDataMannager::playerGameDiamonCount();
-    const int chance = held >= 0 && held < 4 ? kChance[held] : 0;
-    eng::Random& random = eng::Runtime::Current().random;
-    if (!(static_cast<float>(chance) >= random.Value() * 100.0f)) return;
-    RaltoGird& card = *round.cards[static_cast<std::size_t>(random.Range(0, static_cast<int>(round.cards.size())))];
-    std::vector<BingoGirdNode*> free;
-    for (auto& cell : card.allNewGirdNodes())
-        if (cell.itemState == ItemState::UnSelected && cell.itemType == ItemType::None) free.push_back(&cell);
-    if (free.empty()) return;
-    free[static_cast<std::size_t>(random.Range(0, static_cast<int>(free.size())))]->SetNodeItemType(ItemType::Diamond,
-                                                                                                    true);
-    ++r.poolDiamondsPlaced;
-}
-
-void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r, std::vector<int>& deal) {
+// One video-bingo round as the screens play it, without drawing: bet, cards and their start items, the
+// planned balls daubed as they come, the count and the summary's pay.
+void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     using D = PlayerDataMannager;
-    // The bet screen: a fresh round state, the stake, and the round counter the planner reads.
-    D::ResetOnGameStart();
-    PlayerGlobalData::ResetOnGameStart();
-    D::CardCount() = cards;
-    D::PerBitCardCount() = bet;
-    D::TatalBetNumber() = cards * bet;
-    const int spin = PriteSlotPlayerDataMannager::playerNowSpinTime() + 1;
-    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(spin);
+    using R = BingoRoundRules;
+    eng::Runtime& rt = eng::Runtime::Current();
+    // The bet screen. A simulated player never runs short: a purse below the stake is topped up to it.
+    R::ResetRoundData();
+    R::SetRoundBet(cards, bet);
+    if (!R::CanPayStake()) PlayerGlobalData::SetPlayerDiamonCount(static_cast<double>(cards) * bet);
+    R::PayStake();
     r.staked += static_cast<long long>(cards) * bet;
 
-    // The cards (fresh ones on the player's grids), their free centres and the bonus-pool diamond.
+    // The round screen: the HUD closes a bonus-pool window that has run out, the cards are dealt (fresh ones
+    // on the same grids) and get their free centres and items.
+    if (R::CloseBonusPoolWindowIfOver(rt.NowTicks())) ++r.poolWindowsClosed;
     round.cards.resize(static_cast<std::size_t>(cards));
+    round.table.resize(static_cast<std::size_t>(cards));
     round.cellOf.resize(static_cast<std::size_t>(cards));
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
         card->ResetCells();
-        RaltoGird::DealNumbers(deal);
-        card->InitGridNumber(deal);
+        RaltoGird::DealNumbers(round.deal);
+        card->InitGridNumber(round.deal);
+        round.table[static_cast<std::size_t>(c)] = card.get();
         auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
         lookup.fill(-1);
         for (int i = 0; i < 25; ++i)
-            lookup[static_cast<std::size_t>(deal[static_cast<std::size_t>(i)])] = static_cast<std::int8_t>(i);
-        card->GetNode(2, 2)->SetNodeSelectd(true, true, true);
+            lookup[static_cast<std::size_t>(round.deal[static_cast<std::size_t>(i)])] = static_cast<std::int8_t>(i);
     }
-    // The HUD opens the round by closing a bonus-pool window that has run its 24 hours.
-    if (D::playerGameDiamonCount() > 0) {
-        std::int64_t first = 0;
-        const std::int64_t now = eng::Runtime::Current().NowTicks();
-        if (PlayerGlobalData::TryParseTicks(D::PlayerGetFirstGetGameDiamonTime(), first) &&
-            now - first >= kPoolWindowTicks) {
-            D::SetplayerGameDiamonCount(0);
-            ++r.poolWindowsClosed;
-        }
-    }
-    PlaceBonusPoolDiamond(round, r);
     const int diamondsBefore = D::playerGameDiamonCount();
-    const int poolBefore = D::PlayerGameCoinForDiamon();
+    const auto items = R::GameStartItems(round.table, true);
+    if (items.diamond) ++r.poolDiamondsPlaced;
 
     // The planned balls, every one daubed on every card that has it, until a card is full.
     D::gameState() = GameState::PlayIng;
-    const int target = round.GetBingoCount(cards);
-    const std::vector<int> balls = round.GetBingoNumber2(target);
-    const auto& plan = round.lastPlan();
-    std::array<int, 4> daubed{1, 1, 1, 1};  // the centres
+    const int target = round.planner.GetBingoCount(cards);
+    const std::vector<int> balls = round.planner.GetBingoNumber2(target, round.table);
+    const auto& plan = round.planner.lastPlan();
     bool over = false;
     for (int ball : balls) {
         if (ball < 1 || ball > 75) continue;
         for (int c = 0; c < cards && !over; ++c) {
-            int cell = round.cellOf[static_cast<std::size_t>(c)][static_cast<std::size_t>(ball)];
+            const int cell = round.cellOf[static_cast<std::size_t>(c)][static_cast<std::size_t>(ball)];
             if (cell < 0) continue;
             RaltoGird& card = *round.cards[static_cast<std::size_t>(c)];
-            if (card.allNewGirdNodes()[static_cast<std::size_t>(cell)].itemState != ItemState::UnSelected) continue;
+            const BingoGirdNode& node = card.allNewGirdNodes()[static_cast<std::size_t>(cell)];
+            if (node.itemState != ItemState::UnSelected) continue;
+            const bool diamond = node.itemType == ItemType::Diamond;
+            const int pool = diamond ? D::PlayerGameCoinForDiamon() : 0;
             card.SetGridSelecd(cell / 5, cell % 5);
-            if (++daubed[static_cast<std::size_t>(c)] == 25) {
-                // Thirteen lines: the jackpot, and the round ends there.
-                D::gameState() = GameState::GameOver;
-                D::UserIsGetBigJiangDiao() = true;
-                over = true;
+            R::GrowBonusPool();
+            if (diamond && D::playerGameDiamonCount() >= 5) {
+                ++r.poolCashOuts;
+                r.poolCoins += pool;
             }
+            if (BingoPatterns::DaubMask(card.allNewGirdNodes()) == BingoPatterns::kFullCard) over = true;
         }
         if (over) break;
     }
     D::gameState() = GameState::GameOver;
 
-    // The round's count, and the summary's pay and statistics.
-    std::vector<BingoPatterns::CardCount> counts;
-    counts.reserve(static_cast<std::size_t>(cards));
-    for (auto& card : round.cards) {
-        int c = BingoPatterns::CountLines(BingoPatterns::DaubMask(card->allNewGirdNodes()));
-        counts.push_back({c, 0});
-        if (c >= BingoPatterns::kLineCount) ++r.fullCards;
-    }
-    const int total = BingoPatterns::UpDateAllBingoCount(counts);
-    D::getAllBingoCount() = total;
+    // The round's count, then the summary.
+    const int total = R::CountRoundBingos(round.table);
+    for (RaltoGird* card : round.table)
+        if (BingoPatterns::CountLines(BingoPatterns::DaubMask(card->allNewGirdNodes())) >= BingoPatterns::kLineCount)
+            ++r.fullCards;
     r.paid += static_cast<long long>(total) * bet;
-    // The summary's running totals of bingos and cards are statistics nothing reads; the last winning
-    // round is what the planner needs.
-    if (total > 0) {
-        D::SetplayerEarnZhuanshiLastSpin(spin);
-        ++r.winningRounds;
-    }
-
+    if (total > 0) ++r.winningRounds;
     const int diamondsAfter = D::playerGameDiamonCount();
     r.poolDiamondsCollected += std::max(0, diamondsAfter - diamondsBefore);
-    if (diamondsAfter >= 5) {
-        ++r.poolCashOuts;
-        r.poolCoins += poolBefore;
-        // Once the fifth diamond has landed the HUD empties the pool's count for the next five.
-        D::SetplayerGameDiamonCount(0);
-    }
     r.xp += PlayerGlobalData::getXpForNowBureau();
+    R::PayRoundSummary(rt.random);
+    // The HUD empties the pool's slots once the fifth diamond has landed.
+    R::BonusPoolCashedOut();
     // A round takes about three minutes of the player's day: 29 balls at the default 4 s, the 45 s grace
     // clock and the screens around it.
-    if (auto* wall = eng::Runtime::Current().manualWallClock()) wall->AdvanceSeconds(kRoundSeconds);
+    if (auto* wall = rt.manualWallClock()) wall->AdvanceSeconds(kRoundSeconds);
     ++r.rounds;
     Bump(r.targets, target);
     Bump(r.counted, total);
@@ -663,11 +623,10 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o) {
         PlayerGlobalData::UseGameLevelData(table);
         PlayerGlobalData::gameNowrRoomId() = o.room;
         SimulatedRound round;
-        std::vector<int> deal;
         PlanResult& r = perPlayer[static_cast<std::size_t>(p)];
         const long long mine = ShareOf(o.rounds, players, p);
         for (long long i = 0; i < mine; ++i) {
-            PlayOneRound(round, cards, bet, r, deal);
+            PlayOneRound(round, cards, bet, r);
             if ((i & 63) == 63) done.fetch_add(64, std::memory_order_relaxed);
             // Keep what the runtime logs from piling up over a long history.
             if (rt.logLines.size() > 1000) rt.logLines.clear();

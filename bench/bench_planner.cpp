@@ -10,12 +10,14 @@
 #include "videobingo/VdioBingoNumberPlanner.h"
 
 namespace {
-struct Planner : VdioBingoNumberPlanner {
+struct Planner {
+    VdioBingoNumberPlanner plan;
     std::vector<std::shared_ptr<RaltoGird>> cards;
-    std::vector<RaltoGird*> PlanCards() override {
-        std::vector<RaltoGird*> out;
-        for (auto& c : cards) out.push_back(c.get());
-        return out;
+    std::vector<RaltoGird*> ptrs;
+    std::vector<int> GetBingoNumber2(int target) {
+        ptrs.clear();
+        for (auto& c : cards) ptrs.push_back(c.get());
+        return plan.GetBingoNumber2(target, ptrs);
     }
 };
 

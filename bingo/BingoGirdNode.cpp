@@ -58,8 +58,14 @@ void BingoGirdNode::HideSmallTool() {
 void BingoGirdNode::SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation) {
     if (itemState == ItemState::Selected && m_MarkShown) return;
     itemState = ItemState::Selected;
-    if (isDoSelectDefatThing) DoSelectNodeDefatThing();
-    DoRealNodeSelectd(isShow, isDoSelectDefatThing, isShowSmallToolsAnimation);
+    // A cell pays once per round: the auto-daub's silent mark and the visible daub after it are one daub,
+    // and a cell whose mark a completed pattern hid must not pay again when it is daubed once more.
+    const bool credit = isDoSelectDefatThing && !m_Credited;
+    if (credit) {
+        m_Credited = true;
+        DoSelectNodeDefatThing();
+    }
+    DoRealNodeSelectd(isShow, credit, isShowSmallToolsAnimation);
 }
 
 void BingoGirdNode::DoSelectNodeDefatThing() {

@@ -29,7 +29,8 @@ public:
     void InitItem(eng::Node* item);
     void SetNumber(int num);
     // The daub. A cell already daubed with its mark showing is left alone; one marked without showing
-    // (an auto-daub's first step) goes through again.
+    // (an auto-daub's first step) goes through again. The reward is credited on the first daub that asks
+    // for it and never again for this cell.
     void SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation);
     // Books the reward of the cell's item into the round's counters.
     void DoSelectNodeDefatThing();
@@ -46,6 +47,8 @@ public:
     // Whether the daub mark shows (tracked for cells without an object too).
     bool markShown() const { return m_MarkShown; }
     bool labelShown() const { return m_LabelShown; }
+    // Whether the cell's reward has been credited (once per round).
+    bool credited() const { return m_Credited; }
     // The grid the cell belongs to; its delayed steps keep the grid alive until they have run.
     RaltoGird* owner = nullptr;
 
@@ -58,4 +61,5 @@ private:
     void Later(float seconds, F fn);
     bool m_MarkShown = false;
     bool m_LabelShown = true;
+    bool m_Credited = false;
 };

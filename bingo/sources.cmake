@@ -4,4 +4,5 @@ target_sources(dabbly_game PRIVATE
   bingo/BingoShape.cpp
   bingo/RaltoGird.cpp
   bingo/PlayerDataMannager.cpp
+  bingo/BingoRoundRules.cpp
 )

@@ -1,8 +1,6 @@
 #include "core/SchudleManger.h"
 
-#include <exception>
-
-#include "engine/Log.h"
+#include "engine/GuardedCall.h"
 
 using eng::Action;
 
@@ -38,14 +36,7 @@ void SchudleManger::StartLoopSchudle(const Action<>& action, float time, int loo
 void SchudleManger::ClearAll() { m_SchudleItems.clear(); }
 
 bool SchudleManger::Call(const Action<>& action) {
-    try {
-        action();
-        return true;
-    } catch (const std::exception& e) {
-        eng::Log(std::string("scheduled call failed: ") + e.what());
-    } catch (...) {
-        eng::Log("scheduled call failed");
-    }
+    if (eng::GuardedCall("scheduled call", action)) return true;
     // A failed callback loses its entry, so that it can be scheduled again.
     m_SchudleItems.erase(action);
     return false;
@@ -81,11 +72,7 @@ eng::Routine SchudleManger::RunItem(Action<> action) {
 eng::Routine SchudleManger::RunUntracked(Action<> action, float time) {
     co_await eng::Wait(time);
     if (!action) co_return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        eng::Log(std::string("scheduled call failed: ") + e.what());
-    }
+    eng::GuardedCall("scheduled call", action);
 }
 
 void SchudleManger::LoopSchudle(const LoopCondition&, float) {}

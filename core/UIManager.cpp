@@ -150,3 +150,16 @@ Node* UIManager::GetUI(const GameAsset* asset) const {
     auto it = m_allUIItem.find(asset->Key());
     return it == m_allUIItem.end() ? nullptr : it->second->uiObj.Get();
 }
+
+bool UIManager::IsFrontUI(const GameAsset* asset) const {
+    Node* ui = GetUI(asset);
+    if (!ui || !ui->activeInHierarchy()) return false;
+    Node* home = ui->parent();
+    if (!home) return true;
+    const auto& siblings = home->children();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        if ((*it)->IsDestroyed() || !(*it)->activeSelf()) continue;
+        return it->get() == ui;
+    }
+    return false;
+}

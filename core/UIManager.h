@@ -45,6 +45,8 @@ public:
     // The live copy of a screen, or null.
     eng::Node* GetUI(const GameAsset* asset) const;
     bool IsOpen(const GameAsset* asset) const { return GetUI(asset) != nullptr; }
+    // The screen is open and nothing shown lies over it: only the front screen answers the back key.
+    bool IsFrontUI(const GameAsset* asset) const;
     std::size_t OpenCount() const { return m_allUIItem.size(); }
 
 private:

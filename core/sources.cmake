@@ -5,6 +5,9 @@ target_sources(dabbly_game PRIVATE
   core/GamePlayPosManager.cpp
   core/ResourceManager.cpp
   core/SchudleManger.cpp
+  core/SoundManager.cpp
+  core/MessageBoxCtrl.cpp
+  core/GapHintUI.cpp
   core/TextNumberLerp.cpp
   core/StartMain.cpp
   core/UIManager.cpp

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
@@ -49,13 +50,7 @@ void Component::ResumeRoutine(const std::shared_ptr<RoutineState>& st) {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log(std::string("routine failed: ") + e.what());
-    } catch (...) {
-        Log("routine failed");
-    }
+    GuardedCall("routine", [] { throw; });
 }
 
 void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {

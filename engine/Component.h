@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -12,6 +13,10 @@ namespace eng {
 class Node;
 class Runtime;
 
+// What the renderer does with a component, fixed by its class when it is made, so that drawing a frame
+// needs no type checks.
+enum class DrawKind : std::uint8_t { None, Graphic, CanvasGroup, Selectable, RectMask };
+
 // Behaviour attached to a node. Lifecycle: Awake at creation (parents before children when a template is
 // copied), Start one frame later before the first Update, Update once per frame while active and enabled,
 // OnDestroy at the end of the frame it was destroyed in (children before parents).
@@ -23,6 +28,7 @@ public:
     Runtime& runtime() const { return *runtime_; }
     bool enabled = true;
     bool isActiveAndEnabled() const;
+    DrawKind drawKind() const { return drawKind_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -48,8 +54,9 @@ public:
     T* GetComponent() const;
 
 protected:
+    explicit Component(DrawKind kind) : drawKind_(kind) {}
     // Copies settings only: the copy has no node, has not awoken and runs no routines.
-    Component(const Component& o) : Object(o), enabled(o.enabled) {}
+    Component(const Component& o) : Object(o), enabled(o.enabled), drawKind_(o.drawKind_) {}
     template <class T>
     std::shared_ptr<Component> CloneAs() const {
         return std::make_shared<T>(static_cast<const T&>(*this));
@@ -62,6 +69,7 @@ private:
     friend void Destroy(Component*);
     friend struct NextFrame;
     static void ResumeRoutine(const std::shared_ptr<RoutineState>& st);
+    DrawKind drawKind_ = DrawKind::None;
     Node* node_ = nullptr;
     Runtime* runtime_ = nullptr;
     bool awoken_ = false;

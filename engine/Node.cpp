@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/GuardedCall.h"
 #include "engine/Runtime.h"
 
 namespace eng {
@@ -101,7 +102,7 @@ void Node::NotifyActivation(bool nowActive) {
     for (auto& c : components_)
         if (c->awoken_ && c->enabledCalled_ && !c->destroyed_) {
             c->enabledCalled_ = false;
-            c->OnDisable();
+            GuardedCall("OnDisable", [&] { c->OnDisable(); });
         }
     for (auto& ch : children_)
         if (ch->active_) ch->NotifyActivation(false);

@@ -166,7 +166,9 @@ Prefs::OpenResult Prefs::Open(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 2000);
     for (const char* sql : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=NORMAL;",
-                            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"}) {
+                            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);",
+                            "CREATE TABLE IF NOT EXISTS orders (token TEXT PRIMARY KEY, product TEXT NOT NULL, "
+                            "state TEXT NOT NULL);"}) {
         rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
@@ -243,10 +245,13 @@ void Prefs::Write(const std::string& key, const Value& v) {
         sqlite3_bind_int64(upsert_, 3, v.i);
     else
         sqlite3_bind_text(upsert_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(upsert_) != SQLITE_DONE && !writeFailureLogged_) {
-        // Once: a full disk or a save made read-only behind our back fails every write alike.
-        writeFailureLogged_ = true;
-        Log("prefs: could not write " + key + " (" + sqlite3_errmsg(db_) + "); changes may not be kept");
+    if (sqlite3_step(upsert_) != SQLITE_DONE) {
+        if (txDepth_ > 0) txFailed_ = true;
+        if (!writeFailureLogged_) {
+            // Once: a full disk or a save made read-only behind our back fails every write alike.
+            writeFailureLogged_ = true;
+            Log("prefs: could not write " + key + " (" + sqlite3_errmsg(db_) + "); changes may not be kept");
+        }
     }
     sqlite3_reset(upsert_);
 }
@@ -281,6 +286,105 @@ void Prefs::DeleteKey(const std::string& key) {
 void Prefs::DeleteAll() {
     mirror_.clear();
     if (writable()) sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr);
+}
+
+bool Prefs::Transaction(const std::function<void()>& body) {
+    if (txDepth_ > 0) {
+        body();
+        return !txFailed_;
+    }
+    auto exec = [&](const char* sql) {
+        return !writable() || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!exec("BEGIN IMMEDIATE;")) {
+        Log(std::string("prefs: could not begin a transaction: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    txSnapshot_ = mirror_;
+    txOrdersSnapshot_ = memoryOrders_;
+    txFailed_ = false;
+    ++txDepth_;
+    body();
+    --txDepth_;
+    bool ok = !txFailed_ && exec("COMMIT;");
+    if (!ok) {
+        if (writable()) Log(std::string("prefs: transaction rolled back: ") + sqlite3_errmsg(db_));
+        exec("ROLLBACK;");
+        mirror_ = std::move(*txSnapshot_);
+        memoryOrders_ = std::move(*txOrdersSnapshot_);
+    }
+    txSnapshot_.reset();
+    txOrdersSnapshot_.reset();
+    txFailed_ = false;
+    return ok;
+}
+
+bool Prefs::PutOrder(const Order& order) {
+    if (!writable()) {  // in memory, or a read-only save: the ledger of this run
+        for (auto& o : memoryOrders_)
+            if (o.token == order.token) {
+                o.state = order.state;
+                return true;
+            }
+        memoryOrders_.push_back(order);
+        return true;
+    }
+    sqlite3_stmt* q = nullptr;
+    bool ok = sqlite3_prepare_v2(db_,
+                                 "INSERT INTO orders (token, product, state) VALUES (?, ?, ?) "
+                                 "ON CONFLICT(token) DO UPDATE SET state = excluded.state;",
+                                 -1, &q, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(q, 1, order.token.data(), static_cast<int>(order.token.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 2, order.product.data(), static_cast<int>(order.product.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 3, order.state.data(), static_cast<int>(order.state.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(q) == SQLITE_DONE;
+    }
+    if (!ok) {
+        Log("prefs: could not record order " + order.token + ": " + sqlite3_errmsg(db_));
+        if (txDepth_ > 0) txFailed_ = true;
+    }
+    sqlite3_finalize(q);
+    return ok;
+}
+
+std::optional<Prefs::Order> Prefs::GetOrder(const std::string& token) const {
+    for (auto& o : memoryOrders_)  // this run's orders first (all of them when there is no database)
+        if (o.token == token) return o;
+    if (!db_) return std::nullopt;
+    std::optional<Order> out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT product, state FROM orders WHERE token = ?;", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+            auto col = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(q, i);
+                return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, i)) : std::string();
+            };
+            out = Order{token, col(0), col(1)};
+        }
+    }
+    sqlite3_finalize(q);
+    return out;
+}
+
+std::vector<Prefs::Order> Prefs::Orders() const {
+    if (!db_) return memoryOrders_;
+    std::vector<Order> out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT token, product, state FROM orders ORDER BY rowid;", -1, &q, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            auto col = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(q, i);
+                return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, i)) : std::string();
+            };
+            out.push_back(Order{col(0), col(1), col(2)});
+        }
+    }
+    sqlite3_finalize(q);
+    out.insert(out.end(), memoryOrders_.begin(), memoryOrders_.end());  // a read-only save's new ones
+    return out;
 }
 
 void Prefs::Flush() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -118,10 +119,10 @@ void Runtime::AddFrameHook(std::function<void(Runtime&)> hook, bool beforeUpdate
 void Runtime::OnComponentAdded(Component* c) {
     if (awakeSuspended_ > 0 || !c->node()->activeInHierarchy()) return;
     c->awoken_ = true;
-    c->Awake();
+    GuardedCall("Awake", [&] { c->Awake(); });
     if (c->enabled && !c->destroyed_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
-        c->OnEnable();
+        GuardedCall("OnEnable", [&] { c->OnEnable(); });
     }
 }
 
@@ -138,11 +139,11 @@ void Runtime::Awaken(Node* n) {
         if (c->destroyed_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            GuardedCall("Awake", [&] { c->Awake(); });
         }
         if (c->enabled && !c->destroyed_ && !c->enabledCalled_ && n->activeInHierarchy()) {
             c->enabledCalled_ = true;
-            c->OnEnable();
+            GuardedCall("OnEnable", [&] { c->OnEnable(); });
         }
     }
     std::vector<std::shared_ptr<Node>> kids = n->children_;
@@ -167,13 +168,7 @@ void Runtime::CallOnDestroy(Node* n) {
     for (auto& k : kids) CallOnDestroy(k.get());
     auto comps = n->components();
     for (auto& c : comps) {
-        if (c->awoken_) {
-            try {
-                c->OnDestroy();
-            } catch (const std::exception& e) {
-                Log(std::string("OnDestroy failed: ") + e.what());
-            }
-        }
+        if (c->awoken_) GuardedCall("OnDestroy", [&] { c->OnDestroy(); });
         c->StopAllRoutines();
     }
 }
@@ -184,7 +179,7 @@ void Runtime::FreePending() {
         auto comps = std::move(pendingFreeComponents_);
         pendingFreeComponents_.clear();
         for (auto& c : comps) {
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) GuardedCall("OnDestroy", [&] { c->OnDestroy(); });
             c->StopAllRoutines();
             if (Node* owner = c->node()) {
                 auto& list = owner->components_;
@@ -213,17 +208,14 @@ void Runtime::UpdateComponents() {
     auto snap = std::move(snapshot_);
     for (Component* c : snap) {
         if (c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-        try {
-            if (!c->started_) {
-                if (c->createdFrame_ >= clock.frameCount) continue;
-                c->started_ = true;
-                c->Start();
-                if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
-            }
-            c->Update();
-        } catch (const std::exception& e) {
-            Log(std::string("component failed: ") + e.what());
+        if (!c->started_) {
+            if (c->createdFrame_ >= clock.frameCount) continue;
+            c->started_ = true;
+            // A component whose Start failed does not update in that frame.
+            if (!GuardedCall("Start", [&] { c->Start(); })) continue;
+            if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
         }
+        GuardedCall("Update", [&] { c->Update(); });
     }
     snapshot_ = std::move(snap);
 }
@@ -264,10 +256,10 @@ void Runtime::Tick(double dt) {
     clock.deltaTime = dt;
     clock.time += dt;
     input.BeginFrame();
-    for (auto& h : earlyHooks_) h(*this);
+    for (auto& h : earlyHooks_) GuardedCall("frame hook", [&] { h(*this); });
     UpdateComponents();
     RunRoutines();
-    for (auto& h : lateHooks_) h(*this);
+    for (auto& h : lateHooks_) GuardedCall("frame hook", [&] { h(*this); });
     FreePending();
 }
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/Component.h"
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
@@ -352,12 +353,8 @@ Poller Poll(std::weak_ptr<RoutineState> weak, std::coroutine_handle<> routine, s
         // routine's state still points at us and frees us (and, through `own`, the routine) itself.
         if (!st || st->cancelled || !st->owner) continue;
         bool ok = false;
-        try {
-            ok = ready();
-        } catch (const std::exception& e) {
-            Log(std::string("routine wait failed: ") + e.what());
-            ok = true;
-        }
+        // A failing condition ends the wait rather than parking the routine for ever.
+        if (!GuardedCall("routine wait", [&] { ok = ready(); })) ok = true;
         if (ok) {
             st->handle = own.Release();
             st->handle.resume();

@@ -2,6 +2,7 @@ target_sources(dabbly_engine PRIVATE
   engine/AudioBackend.cpp
   engine/Clock.cpp
   engine/Component.cpp
+  engine/GuardedCall.cpp
   engine/Input.cpp
   engine/Json.cpp
   engine/Log.cpp
@@ -16,6 +17,7 @@ target_sources(dabbly_engine PRIVATE
   engine/WebRequest.cpp
   engine/platform/BuildSettings.cpp
   engine/platform/Platform.cpp
+  engine/platform/Launch.cpp
   engine/ui/UiParts.cpp
   engine/ui/Animator.cpp
   engine/ui/Button.cpp
@@ -36,5 +38,6 @@ target_sources(dabbly_engine PRIVATE
   engine/render/HeadlessRenderer.cpp
   engine/render/Renderer.cpp
   engine/render/ShapeRaster.cpp
+  engine/render/SoftBlend.cpp
   engine/render/WindowRenderer.cpp
 )

@@ -1,3 +1,6 @@
 target_sources(dabbly_game PRIVATE
-  lobby/DatingPreviewCtrl.cpp
+  lobby/DatingCenter.cpp
+  lobby/DatingUICtrl.cpp
+  lobby/GameTypeMannager.cpp
+  lobby/LoadUICtrl.cpp
 )

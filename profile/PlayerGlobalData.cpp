@@ -1,6 +1,8 @@
 #include "profile/PlayerGlobalData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +31,8 @@ const std::string kHeadPicKey = "playerHeadPicUseIndex";
 const std::string kBonusTimeKey = "PlayerLastGetSpecitBounsTime";
 
 constexpr int kDefaultCoins = 2000;
+// Far beyond any balance a player can reach, and still exact in a double.
+constexpr double kMaxDiamonds = 1e15;
 constexpr const char* kDefaultDiamonds = "30";
 constexpr std::int64_t kTicksPerMinute = 60 * PlayerGlobalData::kTicksPerSecond;
 
@@ -109,6 +113,19 @@ void PlayerGlobalData::SetPlayerDiamonCount(double v) { SetPlayerDiamonCountHeld
 
 int PlayerGlobalData::PlayerXpNumber() { return PrefsReader::Int(kXpKey, 0); }
 void PlayerGlobalData::SetPlayerXpNumber(int v) { P().SetInt(kXpKey, v); }
+int PlayerGlobalData::SaturatedCount(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+}
+void PlayerGlobalData::AddPlayerCoinCount(std::int64_t delta) {
+    SetPlayerCoinCount(SaturatedCount(static_cast<std::int64_t>(PlayerCoinCount()) + delta));
+}
+void PlayerGlobalData::AddPlayerDiamonCount(double delta) {
+    if (!std::isfinite(delta)) return;
+    SetPlayerDiamonCount(std::clamp(PlayerDiamonCount() + delta, 0.0, kMaxDiamonds));
+}
+void PlayerGlobalData::AddPlayerXpNumber(std::int64_t delta) {
+    SetPlayerXpNumber(SaturatedCount(static_cast<std::int64_t>(PlayerXpNumber()) + delta));
+}
 int PlayerGlobalData::PlayerCurrentLevel() { return PrefsReader::Int(kLevelKey, 1); }
 void PlayerGlobalData::SetPlayerCurrentLevel(int v) { P().SetInt(kLevelKey, v); }
 int PlayerGlobalData::playTimes() { return PrefsReader::Int(kPlayTimesKey, 0); }
@@ -231,8 +248,8 @@ int PlayerGlobalData::AddXp(int xp, bool payRewards) {
         coins += static_cast<std::int64_t>(GetLevelUpReward(level).y);
     }
     SetPlayerCurrentLevel(level);
-    SetPlayerXpNumber(static_cast<int>(have));
-    if (payRewards && coins > 0) SetPlayerCoinCount(static_cast<int>(PlayerCoinCount() + coins));
+    SetPlayerXpNumber(SaturatedCount(have));
+    if (payRewards && coins > 0) AddPlayerCoinCount(coins);
     return gained;
 }
 

@@ -29,6 +29,12 @@ public:
     static void SetPlayerDiamonCount(double v);
     static int PlayerXpNumber();
     static void SetPlayerXpNumber(int v);
+    // Gains and spends of coins, diamonds and experience saturate at the store's range (0 up to the
+    // largest int; diamonds up to 1e15) instead of wrapping around.
+    static void AddPlayerCoinCount(std::int64_t delta);
+    static void AddPlayerDiamonCount(double delta);
+    static void AddPlayerXpNumber(std::int64_t delta);
+    static int SaturatedCount(std::int64_t v);
     static int PlayerCurrentLevel();
     static void SetPlayerCurrentLevel(int v);
     static int playTimes();

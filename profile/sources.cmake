@@ -1,3 +1,6 @@
 target_sources(dabbly_game PRIVATE
+  profile/BottomController.cpp
   profile/PlayerGlobalData.cpp
+  profile/PlayerHeadPicUICtrl.cpp
+  profile/TopBarCtrl.cpp
 )

@@ -64,8 +64,7 @@ int VdioBingoNumberPlanner::GetBingoCount(int carCount) {
     return t == 0 ? 1 : t;
 }
 
-std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount) {
-    std::vector<RaltoGird*> cards = PlanCards();
+std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards cards) {
     std::vector<BingoShape> shapes;
     shapes.reserve(cards.size());
     std::vector<int> numbers(25);
@@ -78,7 +77,7 @@ std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount) {
         shape.InitShapeNumber(numbers);
         shape.CreateKeyAndNoKeyNumber();
     }
-    return RealGetBingoNumber(shapes, bingoCount);
+    return RealGetBingoNumber(shapes, bingoCount, cards);
 }
 
 std::optional<std::vector<int>> VdioBingoNumberPlanner::NumbersBallToNumberList(const std::vector<BingoNumber*>* number) {
@@ -175,7 +174,8 @@ int VdioBingoNumberPlanner::CountShapesBingo(std::vector<BingoShape>& shapes, co
     return sum;
 }
 
-std::vector<int> VdioBingoNumberPlanner::RealGetBingoNumber(std::vector<BingoShape>& shapes, int bingoCount) {
+std::vector<int> VdioBingoNumberPlanner::RealGetBingoNumber(std::vector<BingoShape>& shapes, int bingoCount,
+                                                            Cards cards) {
     const int target = bingoCount < 0 ? 0 : bingoCount;
     const int tolerance = static_cast<int>(std::floor(0.3 * target));
     const std::size_t cardCount = shapes.size();
@@ -224,12 +224,12 @@ std::vector<int> VdioBingoNumberPlanner::RealGetBingoNumber(std::vector<BingoSha
     }
     CommonTools::RandomConfuseList(list, 0);
     CommonTools::RandomConfuseList(list, 0);
-    m_LastPlan.diamondNumber = CreateDiamonNumber(list);
+    m_LastPlan.diamondNumber = CreateDiamonNumber(list, cards);
     return list;
 }
 
-int VdioBingoNumberPlanner::GetdiamonNumber() {
-    for (RaltoGird* card : PlanCards()) {
+int VdioBingoNumberPlanner::GetdiamonNumber(Cards cards) {
+    for (RaltoGird* card : cards) {
         if (!card) continue;
         for (const BingoGirdNode& cell : card->allNewGirdNodes())
             if (cell.itemType == ItemType::Diamond) return cell.number;
@@ -237,9 +237,9 @@ int VdioBingoNumberPlanner::GetdiamonNumber() {
     return -1;
 }
 
-int VdioBingoNumberPlanner::CreateDiamonNumber(std::vector<int>& numbers) {
+int VdioBingoNumberPlanner::CreateDiamonNumber(std::vector<int>& numbers, Cards cards) {
     if (PlayerDataMannager::playerGameDiamonCount() > 0) return -1;
-    const int diamond = GetdiamonNumber();
+    const int diamond = GetdiamonNumber(cards);
     if (diamond == -1 || numbers.empty()) return -1;
     const int p =
         eng::Runtime::Current().random.Range(0, std::min<int>(kDiamondPositions, static_cast<int>(numbers.size())));

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,11 +40,13 @@ public:
         int diamondNumber = -1;
     };
 
-    virtual ~VdioBingoNumberPlanner() = default;
+    using Cards = std::span<RaltoGird* const>;
 
     int GetBingoCount(int carCount);
-    std::vector<int> GetBingoNumber2(int bingoCount);
-    std::vector<int> RealGetBingoNumber(std::vector<BingoShape>& shapes, int bingoCount);
+    // The round's 29 balls for the cards (in card order; cards not dealt yet are left out).
+    std::vector<int> GetBingoNumber2(int bingoCount, Cards cards);
+    // The plan over the cards' shapes; the diamond rule looks at the cards themselves (none: no diamond).
+    std::vector<int> RealGetBingoNumber(std::vector<BingoShape>& shapes, int bingoCount, Cards cards = {});
 
     static std::optional<std::vector<int>> NumbersBallToNumberList(const std::vector<BingoNumber*>* number);
     static std::vector<int> DoubleListToAngleList(const std::vector<std::vector<int>>& src);
@@ -55,17 +58,14 @@ public:
                                            std::vector<int>& tempNoKeyNumber);
     // Moves the number of the cards' first diamond cell into the first 15 balls while the player holds no
     // bonus-pool diamond; the diamond number, or -1 when nothing was done.
-    int CreateDiamonNumber(std::vector<int>& numbers);
-    int GetdiamonNumber();
+    int CreateDiamonNumber(std::vector<int>& numbers, Cards cards);
+    // The number of the first diamond cell over the cards (card order, then cell order), or -1.
+    static int GetdiamonNumber(Cards cards);
 
     const PlanReport& lastPlan() const { return m_LastPlan; }
 
     // Bingos the list makes over the shapes, each with its centre free.
     static int CountShapesBingo(std::vector<BingoShape>& shapes, const std::vector<int>& numbers);
-
-protected:
-    // The round's cards, in card order.
-    virtual std::vector<RaltoGird*> PlanCards() = 0;
 
 private:
     PlanReport m_LastPlan;

@@ -8,6 +8,7 @@ class Node;
 // interactable=false greys out the buttons below; blocksRaycasts=false lets the pointer pass through.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(DrawKind::CanvasGroup) {}
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

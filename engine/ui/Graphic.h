@@ -10,6 +10,7 @@ namespace eng {
 // Base of everything the renderer draws on a node: a colour, whether it catches the pointer, and Draw.
 class Graphic : public Component {
 public:
+    Graphic() : Component(DrawKind::Graphic) {}
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 

@@ -10,6 +10,7 @@ namespace eng {
 // is greyed.
 class Selectable : public Component, public PointerHandler {
 public:
+    Selectable() : Component(DrawKind::Selectable) {}
     enum class Transition { None, Tint, Scale, Both };
     bool interactable = true;
     Transition transition = Transition::Both;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
@@ -276,12 +277,7 @@ void Tween::Runner::Update(Runtime& rt) {
     for (std::size_t i = 0; i < count; ++i) {
         TweenPtr t = active[i];
         if (!t->alive_) continue;
-        try {
-            t->Step(now);
-        } catch (const std::exception& e) {
-            t->alive_ = false;
-            Log(std::string("tween failed: ") + e.what());
-        }
+        if (!GuardedCall("tween", [&] { t->Step(now); })) t->alive_ = false;
     }
     active.erase(std::remove_if(active.begin(), active.end(), [](const TweenPtr& t) { return !t->alive_; }),
                  active.end());

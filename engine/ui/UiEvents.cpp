@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,8 +20,9 @@ Graphic* HitNode(Node* n, const Affine& parent, Vec2 p) {
     bool masked = false;
     for (auto& c : n->components()) {
         if (c->IsDestroyed() || !c->enabled) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->blocksRaycasts) return nullptr;
-        if (dynamic_cast<RectMask*>(c.get())) masked = true;
+        if (c->drawKind() == DrawKind::CanvasGroup && !static_cast<CanvasGroup*>(c.get())->blocksRaycasts)
+            return nullptr;
+        if (c->drawKind() == DrawKind::RectMask) masked = true;
     }
     bool inv = Invertible(m);
     Vec2 local = inv ? m.Inverse().Apply(p) : Vec2{};
@@ -35,8 +37,9 @@ Graphic* HitNode(Node* n, const Affine& parent, Vec2 p) {
     if (!inv) return nullptr;
     auto& comps = n->components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
-        if (g && !g->IsDestroyed() && g->enabled && g->raycastTarget && g->HitTest(local)) return g;
+        if ((*it)->drawKind() != DrawKind::Graphic) continue;
+        auto* g = static_cast<Graphic*>(it->get());
+        if (!g->IsDestroyed() && g->enabled && g->raycastTarget && g->HitTest(local)) return g;
     }
     return nullptr;
 }
@@ -79,7 +82,7 @@ Component* UiEvents::HandlerAt(Runtime& rt, Vec2 screen) {
 void UiEvents::Process(Runtime& rt) {
     for (const auto& e : rt.input.frameEvents) {
         PointerEvent pe{e.pos, ScreenToCanvas(rt, e.pos), true};
-        try {
+        GuardedCall("ui event", [&] {
             switch (e.type) {
                 case Input::EventType::PointerDown: {
                     Graphic* g = Raycast(rt, e.pos);
@@ -108,9 +111,7 @@ void UiEvents::Process(Runtime& rt) {
                 }
                 default: break;
             }
-        } catch (const std::exception& ex) {
-            Log(std::string("ui event failed: ") + ex.what());
-        }
+        });
     }
 }
 }  // namespace eng

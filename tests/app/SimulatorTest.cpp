@@ -102,3 +102,19 @@ TEST(Simulator, CommandLineReadsItsOptions) {
     const char* five[] = {"dabbly", "simulate", "--cards", "5"};
     EXPECT_THROW(bad.parse(4, const_cast<char**>(five)), CLI::ValidationError);
 }
+
+// The pool pays at five diamonds; with no way to place the fifth no simulated player ever cashed out.
+TEST(Simulator, LongHistoriesCashOutTheBonusPool) {
+    SimulateOptions o;
+    o.rounds = 4800;
+    o.cards = 4;
+    o.players = 8;
+    o.jobs = 4;
+    o.progress = false;
+    o.baselineGames = 1000;
+    auto r = RunPlanRounds(o);
+    ASSERT_TRUE(r);
+    EXPECT_GT(r->poolCashOuts, 0);
+    EXPECT_GT(r->poolCoins, r->poolCashOuts * 2000 - 1);  // each paid at least the room's starting pool
+    EXPECT_GE(r->poolDiamondsCollected, 5 * r->poolCashOuts);
+}

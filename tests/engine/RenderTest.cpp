@@ -12,7 +12,9 @@
 #include "engine/render/ShapeRaster.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
 
@@ -386,5 +388,54 @@ TEST(Render, OutsizedTemplateNumbersAreHeldAndHugePicturesDrawTheirVisiblePart) 
         EXPECT_TRUE(Close(At(r, 300, -200), c.bottomRight)) << Show(At(r, 300, -200));
         Destroy(root);
         h.Frames(1);
+    }
+}
+
+TEST(Render, ComponentsCarryTheirDrawKindThroughCopies) {
+    struct Case {
+        std::shared_ptr<Component> c;
+        DrawKind kind;
+    };
+    const Case cases[] = {{std::make_shared<Image>(), DrawKind::Graphic},
+                          {std::make_shared<Text>(), DrawKind::Graphic},
+                          {std::make_shared<CanvasGroup>(), DrawKind::CanvasGroup},
+                          {std::make_shared<Button>(), DrawKind::Selectable},
+                          {std::make_shared<RectMask>(), DrawKind::RectMask},
+                          {std::make_shared<Component>(), DrawKind::None}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.c->drawKind(), k.kind);
+        if (auto copy = k.c->Clone()) {
+            EXPECT_EQ(copy->drawKind(), k.kind);
+        }
+    }
+}
+
+// The memory-surface renderer draws unscaled and scaled copies and fills with its own pixel loops; SDL's
+// renderer is the reference it must match, over frames that bake, tint, fade, press and pulse.
+TEST(Render, OwnPixelLoopsMatchSdlsRenderer) {
+    test::Harness h;
+    Node* screen = Build(kScreen);
+    ASSERT_NE(screen, nullptr);
+    screen->Find("Play")->rect.scale = {1.07f, 1.07f};  // a pulsing button, mid-pulse
+    screen->Find("Title")->rect.scale = {0.8f, 0.8f};
+    HeadlessRenderer own, sdl;
+    sdl.renderer()->SetSoftwareTarget(nullptr);
+    for (int frame = 0; frame < 6; ++frame) {  // colours settle (bake) after a few frames
+        h.Frames(1);
+        own.Render(h.rt());
+        sdl.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GT(own.renderer()->stats().directDraws, 10);
+        EXPECT_EQ(sdl.renderer()->stats().directDraws, 0);
+        EXPECT_TRUE(own.renderer()->stats().clearSkipped);  // the gradient background covers the canvas
+        int differ = 0, worst = 0;
+        for (int y = 0; y < 750; ++y)
+            for (int x = 0; x < 1334; ++x) {
+                Rgba a = own.PixelAt(x, y), b = sdl.PixelAt(x, y);
+                int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                differ += d > 3;
+            }
+        EXPECT_LT(differ, 1334 * 750 / 500) << "pixels off by more than 3; worst " << worst;
     }
 }

@@ -141,6 +141,65 @@ TEST(Runtime, CloneCopiesLayoutVisibilityAndPlainParts) {
     EXPECT_NE(copy->GetComponent<eng::Image>(), nullptr);  // the copy lives on its own
 }
 
+namespace {
+// Throws from the one callback it is told to; counts the updates it survives to.
+struct Thrower : Component {
+    std::string when;
+    int* updates;
+    Thrower(std::string w, int* u) : when(std::move(w)), updates(u) {}
+    void Fail(const char* at) {
+        if (when == at) throw std::runtime_error(std::string("boom in ") + at);
+    }
+    void Awake() override { Fail("Awake"); }
+    void OnEnable() override { Fail("OnEnable"); }
+    void Start() override { Fail("Start"); }
+    void Update() override {
+        ++*updates;
+        Fail("Update");
+    }
+    void OnDisable() override { Fail("OnDisable"); }
+    void OnDestroy() override { Fail("OnDestroy"); }
+};
+}  // namespace
+
+TEST(Runtime, EveryCallIntoGameCodeIsGuardedAndLoggedTheSameWay) {
+    for (std::string when : {"Awake", "OnEnable", "Start", "Update", "OnDisable", "OnDestroy"}) {
+        for (bool destroyComponentOnly : {false, true}) {
+            SCOPED_TRACE(when + (destroyComponentOnly ? " (component destroyed)" : " (node destroyed)"));
+            int throwerUpdates = 0, bystanderUpdates = 0;
+            test::Harness h;
+            Node* root = h.rt().CreateRoot("root");
+            Node* node = root->CreateChild("thrower");
+            Thrower* t = node->AddComponent<Thrower>(when, &throwerUpdates);
+            root->AddComponent<Thrower>("", &bystanderUpdates);
+            h.Frames(2);
+            node->SetActive(false);
+            node->SetActive(true);
+            if (destroyComponentOnly)
+                Destroy(t);
+            else
+                Destroy(node);
+            h.Frames(1);
+            EXPECT_TRUE(h.Logged(when + " failed: boom in " + when));
+            EXPECT_EQ(bystanderUpdates, 3);
+        }
+    }
+}
+
+TEST(Runtime, ThrowingFrameHookIsLoggedAndTheFrameGoesOn) {
+    int updates = 0, lateHooks = 0;
+    test::Harness h;
+    h.rt().CreateRoot("root")->AddComponent<Thrower>("", &updates);
+    h.rt().AddFrameHook([](Runtime&) { throw std::runtime_error("early"); }, true);
+    h.rt().AddFrameHook([](Runtime&) { throw 42; });
+    h.rt().AddFrameHook([&](Runtime&) { ++lateHooks; });
+    h.Frames(2);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(lateHooks, 2);
+    EXPECT_TRUE(h.Logged("frame hook failed: early"));
+    EXPECT_TRUE(h.Logged("frame hook failed"));
+}
+
 // A destroyed runtime must never be left (or later restored) as the thread's current one: a log line in
 // that window would write into freed memory.
 TEST(Runtime, DestroyingTheCurrentRuntimeNeverLeavesItCurrent) {

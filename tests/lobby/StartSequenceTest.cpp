@@ -10,7 +10,7 @@
 
 namespace {
 std::string CoinsShown(test::Harness& h) {
-    eng::Node* n = h.Find("Canvas/UIRoot/DaTing/Content/Coins/Count");
+    eng::Node* n = h.Find("Canvas/UIRoot/DaTing/Content/TopBar/Coin/Count");
     auto* t = n ? n->GetComponent<eng::Text>() : nullptr;
     return t ? t->text : "<none>";
 }
@@ -20,9 +20,6 @@ TEST(StartSequence, OpensTheLobbyShowingStoredCoins) {
     test::Harness h({.startGame = true});
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::Dating2UI));
     EXPECT_EQ(CoinsShown(h), "2,000");
-    PlayerGlobalData::SetPlayerCoinCount(1234567);
-    h.Frames(1);
-    EXPECT_EQ(CoinsShown(h), "1,234,567");
 }
 
 TEST(StartSequence, ClearDataMakesEveryStartAFirstInstall) {

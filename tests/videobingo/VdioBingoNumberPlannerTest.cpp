@@ -17,13 +17,21 @@ namespace {
 using D = PlayerDataMannager;
 using S = PriteSlotPlayerDataMannager;
 
-struct Planner : VdioBingoNumberPlanner {
+// A table of cards and the planner that plans for them.
+struct Planner {
+    VdioBingoNumberPlanner plan;
     std::vector<std::shared_ptr<RaltoGird>> cards;
-    std::vector<RaltoGird*> PlanCards() override {
+    std::vector<RaltoGird*> Cards() {
         std::vector<RaltoGird*> out;
         for (auto& c : cards) out.push_back(c.get());
         return out;
     }
+    int GetBingoCount(int cardCount) { return plan.GetBingoCount(cardCount); }
+    std::vector<int> GetBingoNumber2(int target) { return plan.GetBingoNumber2(target, Cards()); }
+    std::vector<int> RealGetBingoNumber(std::vector<BingoShape>& shapes, int target) {
+        return plan.RealGetBingoNumber(shapes, target);
+    }
+    const VdioBingoNumberPlanner::PlanReport& lastPlan() const { return plan.lastPlan(); }
     void Deal(int count) {
         cards.clear();
         for (int c = 0; c < count; ++c) Add(RaltoGird::DealNumbers());

@@ -1,0 +1,269 @@
+#include "bingo/BingoRoundRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "bingo/BingoPatterns.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGird.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
+
+using D = PlayerDataMannager;
+using G = PlayerGlobalData;
+
+// ---------------------------------------------------------------- bet screen
+
+void BingoRoundRules::ResetRoundData() {
+    D::ResetOnGameStart();
+    G::ResetOnGameStart();
+}
+
+int BingoRoundRules::LastCardCount() {
+    int last = D::playerLastCardCount();
+    if (last <= 1) {
+        last = 2;
+        D::SetplayerLastCardCount(last);
+    }
+    return std::min(last, 4);
+}
+
+int BingoRoundRules::GetPerCardBit(const std::vector<int>& levels, double diamonds, int rememberedIndex) {
+    if (levels.size() < 2) return 0;
+    if (rememberedIndex >= 2 && rememberedIndex < static_cast<int>(levels.size()))
+        return levels[static_cast<std::size_t>(rememberedIndex)];
+    // A tenth of the whole diamonds; a huge or broken balance must not overflow the walk.
+    const double whole = std::isfinite(diamonds) ? std::clamp(std::trunc(diamonds), -1e15, 1e15) : 0.0;
+    const long long c = static_cast<long long>(whole) / 10;
+    long long best = 10000;
+    int bet = 0;
+    for (int level : levels) {
+        const long long d = std::llabs(static_cast<long long>(level) - c);
+        if (d < best) {
+            best = d;
+            bet = level;
+        }
+    }
+    return std::max(bet, levels[1]);
+}
+
+int BingoRoundRules::StepBetLevel(const std::vector<int>& levels, int perBit, bool up, int* indexOut) {
+    const auto it = std::find(levels.begin(), levels.end(), perBit);
+    int index = it == levels.end() ? -1 : static_cast<int>(it - levels.begin());
+    if (index >= 0) {
+        if (up && index + 1 < static_cast<int>(levels.size())) ++index;
+        if (!up && index > 0) --index;
+    }
+    if (indexOut) *indexOut = index;
+    return index >= 0 ? levels[static_cast<std::size_t>(index)] : perBit;
+}
+
+void BingoRoundRules::SetRoundBet(int cardCount, int perCard) {
+    D::CardCount() = cardCount;
+    D::PerBitCardCount() = perCard;
+    D::TatalBetNumber() = cardCount * perCard;
+}
+
+bool BingoRoundRules::CanPayStake() {
+    return G::PlayerDiamonCount() >= static_cast<double>(D::CardCount()) * D::PerBitCardCount();
+}
+
+bool BingoRoundRules::PayStake() {
+    if (!CanPayStake()) return false;
+    G::SetPlayerDiamonCount(G::PlayerDiamonCount() - static_cast<double>(D::CardCount()) * D::PerBitCardCount());
+    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(PriteSlotPlayerDataMannager::playerNowSpinTime() + 1);
+    return true;
+}
+
+int BingoRoundRules::MapPiecesPerRound() {
+    if (D::playerCollectFinishSpriteByRoomID()) return 0;
+    const int index = D::GetYaZhulevelIndex(D::PerBitCardCount());
+    const auto& counts = D::xiaochuSpriteCountForPerBureau;
+    return index >= 0 && index < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(index)] : 0;
+}
+
+// ---------------------------------------------------------------- round start
+
+BingoGirdNode* BingoRoundRules::FreeCentre(RaltoGird& card) { return card.GetNode(kCentreH, kCentreV); }
+
+int BingoRoundRules::SmallToolsCount(eng::Random& random) {
+    const int a = static_cast<int>(std::ceil(random.Value() * 10.0f));
+    return 1 + a % 2;
+}
+
+bool BingoRoundRules::RollBox(eng::Random& random) { return random.Value() < 0.5f; }
+
+int BingoRoundRules::PickCard(eng::Random& random, int cardCount) { return random.Range(0, cardCount); }
+
+BingoGirdNode* BingoRoundRules::FreeItemCell(RaltoGird& card, eng::Random& random) {
+    BingoGirdNode* free[25];
+    int n = 0;
+    for (auto& cell : card.allNewGirdNodes())
+        if (cell.itemState == ItemState::UnSelected && cell.itemType == ItemType::None && n < 25) free[n++] = &cell;
+    if (n == 0) return nullptr;
+    return free[random.Range(0, n)];
+}
+
+int BingoRoundRules::BonusPoolDiamondChance(int held) {
+    static constexpr int kChance[5] = {100, 30, 10, 2, 2};
+    return held >= 0 && held < 5 ? kChance[held] : 0;
+}
+
+bool BingoRoundRules::RollBonusPoolDiamond(eng::Random& random) {
+    const int chance = BonusPoolDiamondChance(D::playerGameDiamonCount());
+    return static_cast<float>(chance) >= random.Value() * 100.0f && chance > 0;
+}
+
+BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird* const> cards, bool diamondAllowed,
+                                                            const StartItemHooks& hooks) {
+    eng::Random& random = eng::Runtime::Current().random;
+    auto place = [&](int c, ItemType type) {
+        if (hooks.place) return hooks.place(c, type);
+        if (RaltoGird* card = cards[static_cast<std::size_t>(c)])
+            if (BingoGirdNode* cell = FreeItemCell(*card, random)) cell->SetNodeItemType(type, false);
+    };
+    StartItems out;
+    const int count = static_cast<int>(cards.size());
+    if (count == 0) return out;
+    for (int c = 0; c < count; ++c) {
+        if (hooks.centre)
+            hooks.centre(c);
+        else if (RaltoGird* card = cards[static_cast<std::size_t>(c)])
+            if (BingoGirdNode* centre = FreeCentre(*card)) centre->SetNodeSelectd(true, true, true);
+        const int coins = SmallToolsCount(random);
+        for (int i = 0; i < coins; ++i) place(c, ItemType::Coin);
+        const int xp = SmallToolsCount(random);
+        for (int i = 0; i < xp; ++i) place(c, ItemType::Xp);
+    }
+    if (RollBox(random)) {
+        out.box = true;
+        place(PickCard(random, count), ItemType::Box);
+    }
+    out.mapPieces = MapPiecesPerRound();
+    for (int i = 0; i < out.mapPieces; ++i) place(PickCard(random, count), ItemType::MapSprite);
+    if (diamondAllowed && RollBonusPoolDiamond(random)) {
+        out.diamond = true;
+        place(PickCard(random, count), ItemType::Diamond);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- HUD
+
+std::optional<std::int64_t> BingoRoundRules::BonusPoolTimeLeft(std::int64_t nowTicks) {
+    const std::string stored = D::PlayerGetFirstGetGameDiamonTime();
+    std::int64_t first = 0;
+    if (stored.empty() || !G::TryParseTicks(stored, first)) return std::nullopt;
+    return kBonusPoolWindowTicks - (nowTicks - first);
+}
+
+bool BingoRoundRules::CloseBonusPoolWindowIfOver(std::int64_t nowTicks) {
+    const auto left = BonusPoolTimeLeft(nowTicks);
+    if (!left || *left > 0) return false;
+    const bool held = D::playerGameDiamonCount() > 0;
+    ResetBunsDiamonData();
+    return held;
+}
+
+void BingoRoundRules::GrowBonusPool(int count) {
+    if (count <= 0 || D::PlayerGetFirstGetGameDiamonTime().empty()) return;
+    D::SetPlayerGameCoinForDiamon(
+        PlayerGlobalData::SaturatedCount(static_cast<std::int64_t>(D::PlayerGameCoinForDiamon()) + count));
+}
+
+void BingoRoundRules::ResetBunsDiamonData() {
+    if (D::playerGameDiamonCount() != 0) D::SetplayerGameDiamonCount(0);
+}
+
+bool BingoRoundRules::BonusPoolCashedOut() {
+    if (D::playerGameDiamonCount() < 5) return false;
+    ResetBunsDiamonData();
+    return true;
+}
+
+// ---------------------------------------------------------------- round end
+
+int BingoRoundRules::CountRoundBingos(std::span<RaltoGird* const> cards, std::span<const int> freeBingos) {
+    std::vector<BingoPatterns::CardCount> counts;
+    counts.reserve(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const int lines = cards[i] ? BingoPatterns::CountLines(BingoPatterns::DaubMask(cards[i]->allNewGirdNodes())) : 0;
+        const int free = i < freeBingos.size() ? freeBingos[i] : 0;
+        counts.push_back({lines + free, free});
+        if (lines >= BingoPatterns::kLineCount) D::UserIsGetBigJiangDiao() = true;
+    }
+    const int total = BingoPatterns::UpDateAllBingoCount(counts);
+    D::getAllBingoCount() = total;
+    return total;
+}
+
+// ---------------------------------------------------------------- summary
+
+int BingoRoundRules::CheckGetDajiang() {
+    if (!D::UserIsGetBigJiangDiao()) return 0;
+    const int jackpot = std::max(0, D::DaJiangNumber());
+    G::getCoinForNowBureau() = static_cast<int>(
+        std::min<long long>(static_cast<long long>(G::getCoinForNowBureau()) + jackpot, std::numeric_limits<int>::max()));
+    D::SetDaJiangNumber(0);
+    return jackpot;
+}
+
+void BingoRoundRules::InitGameData() {
+    const int bingos = D::getAllBingoCount();
+    D::SetplayerEarnZhuanshiCountForGame(D::playerEarnZhuanshiCountForGame() + bingos);
+    D::SetplayerLostZhuanshiCountForGame(D::playerLostZhuanshiCountForGame() + D::CardCount());
+    if (bingos > 0) D::SetplayerEarnZhuanshiLastSpin(PriteSlotPlayerDataMannager::playerNowSpinTime());
+}
+
+int BingoRoundRules::BingoPay() {
+    const long long pay = static_cast<long long>(D::PerBitCardCount()) * D::getAllBingoCount();
+    const int paid = static_cast<int>(std::clamp<long long>(pay, 0, std::numeric_limits<int>::max()));
+    G::getZhuanShiForNowBureau() = static_cast<int>(std::min<long long>(
+        static_cast<long long>(G::getZhuanShiForNowBureau()) + paid, std::numeric_limits<int>::max()));
+    return paid;
+}
+
+int BingoRoundRules::MapSize() {
+    const int type = D::xiaochuBingoMapNowLevel();
+    const auto& sizes = D::xiaochuBingoMapCountList;
+    return sizes[static_cast<std::size_t>(std::clamp(type, 0, static_cast<int>(sizes.size()) - 1))];
+}
+
+BingoRoundRules::MapResult BingoRoundRules::PlaceMapPieces(int pieces) {
+    MapResult out;
+    if (pieces <= 0 || D::playerCollectFinishSpriteByRoomID()) return out;
+    const int size = MapSize();
+    const int have = std::clamp(D::playerNowGetMapAllCount(), 0, size);
+    out.placed = std::min(pieces, size - have);
+    if (out.placed > 0) D::SetplayerNowGetMapAllCount(have + out.placed);
+    if (have + out.placed >= size) {
+        D::SetplayerCollectFinishSpriteByRoomID(true);
+        out.completed = true;
+        out.rewardDiamonds = D::xiaochuComplishSpriteReward();
+    }
+    return out;
+}
+
+int BingoRoundRules::BoxCoins(eng::Random& random) { return random.Range(300, 800); }
+
+BingoRoundRules::Paid BingoRoundRules::PayRoundSummary(eng::Random& random) {
+    Paid p;
+    p.jackpotCoins = CheckGetDajiang();
+    InitGameData();
+    p.bingoDiamonds = BingoPay();
+    p.boxes = std::max(0, D::getBoxForNowBureau());
+    long long boxCoins = 0;
+    for (int i = 0; i < p.boxes; ++i) boxCoins += BoxCoins(random);
+    p.map = PlaceMapPieces(D::palyerNowBureauGetXiaochuMapCount());
+    p.coins = static_cast<long long>(G::getCoinForNowBureau()) + boxCoins;
+    p.diamonds = G::getZhuanShiForNowBureau() + p.map.rewardDiamonds;
+    p.xp = std::max(0, G::getXpForNowBureau());
+    G::AddPlayerDiamonCount(p.diamonds);
+    G::AddPlayerCoinCount(p.coins);
+    p.levelsGained = G::AddXp(p.xp, true);
+    return p;
+}

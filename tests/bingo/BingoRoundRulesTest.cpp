@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "bingo/BingoPatterns.h"
+#include "bingo/BingoRoundRules.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGird.h"
+#include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
+#include "tests/support/Harness.h"
+
+using R = BingoRoundRules;
+using D = PlayerDataMannager;
+using G = PlayerGlobalData;
+
+namespace {
+struct RoundRules : ::testing::Test {
+    test::Harness h;
+    void SetUp() override {
+        G::gameNowrRoomId() = 1;
+        R::ResetRoundData();
+    }
+    std::shared_ptr<RaltoGird> Card() {
+        auto card = std::make_shared<RaltoGird>();
+        card->InitGridNumber(RaltoGird::DealNumbers());
+        return card;
+    }
+};
+}  // namespace
+
+TEST_F(RoundRules, StartingBetIsTheLevelNearestATenthOfTheDiamonds) {
+    const std::vector<int> levels{10, 50, 100, 500};
+    struct Case {
+        double diamonds;
+        int remembered;
+        int bet;
+    };
+    for (const Case c : {Case{2500, -1, 100},   // c = 250: 100 is nearest
+                         Case{300, -1, 50},     // c = 30: 10 and 50 tie, 10 wins, raised to the second level
+                         Case{2500, 1, 100},    // a remembered index below 2 is not used
+                         Case{0, 3, 500},       // a remembered index of 2 or more is
+                         Case{1e300, -1, 50},   // every level farther than 9999: the second level
+                         Case{-50, -1, 50}}) {
+        SCOPED_TRACE(c.diamonds);
+        EXPECT_EQ(R::GetPerCardBit(levels, c.diamonds, c.remembered), c.bet);
+    }
+    EXPECT_EQ(R::GetPerCardBit({10}, 1000, -1), 0);  // a room needs two levels
+}
+
+TEST_F(RoundRules, BetStepsStopAtEitherEnd) {
+    const std::vector<int> levels{1, 2, 3};
+    int index = 0;
+    EXPECT_EQ(R::StepBetLevel(levels, 2, true, &index), 3);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(R::StepBetLevel(levels, 3, true, &index), 3);
+    EXPECT_EQ(R::StepBetLevel(levels, 1, false, &index), 1);
+    EXPECT_EQ(index, 0);
+}
+
+TEST_F(RoundRules, LastCardCountOfOneComesBackAsTwo) {
+    for (auto [stored, shown] : {std::pair{1, 2}, {0, 2}, {3, 3}, {4, 4}}) {
+        D::SetplayerLastCardCount(stored);
+        EXPECT_EQ(R::LastCardCount(), shown) << stored;
+    }
+    D::SetplayerLastCardCount(1);
+    R::LastCardCount();
+    EXPECT_EQ(D::playerLastCardCount(), 2);
+}
+
+TEST_F(RoundRules, StakeEqualToTheDiamondsIsEnoughAndCountsTheRound) {
+    G::SetPlayerDiamonCount(6);
+    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(4);
+    R::SetRoundBet(3, 2);
+    EXPECT_EQ(D::TatalBetNumber(), 6);
+    ASSERT_TRUE(R::PayStake());
+    EXPECT_EQ(G::PlayerDiamonCount(), 0);
+    EXPECT_EQ(PriteSlotPlayerDataMannager::playerNowSpinTime(), 5);
+    // Short: nothing is taken and no round is counted.
+    EXPECT_FALSE(R::PayStake());
+    EXPECT_EQ(G::PlayerDiamonCount(), 0);
+    EXPECT_EQ(PriteSlotPlayerDataMannager::playerNowSpinTime(), 5);
+}
+
+TEST_F(RoundRules, MapPiecesFollowTheBetLevelUntilTheMapIsComplete) {
+    for (auto [bet, pieces] : {std::pair{1, 0}, {2, 1}, {3, 2}}) {
+        R::SetRoundBet(2, bet);
+        EXPECT_EQ(R::MapPiecesPerRound(), pieces) << bet;
+    }
+    D::SetplayerCollectFinishSpriteByRoomID(true);
+    EXPECT_EQ(R::MapPiecesPerRound(), 0);
+}
+
+// The pool pays at five diamonds, so the fifth must be placeable: it comes at the fourth's odds.
+TEST_F(RoundRules, BonusPoolCanReachItsFifthDiamond) {
+    const int chance[] = {100, 30, 10, 2, 2, 0, 0};
+    for (int held = 0; held < 7; ++held) EXPECT_EQ(R::BonusPoolDiamondChance(held), chance[held]) << held;
+    EXPECT_EQ(R::BonusPoolDiamondChance(-1), 0);
+
+    D::SetplayerGameDiamonCount(4);
+    eng::Random random(3);
+    int placed = 0;
+    for (int i = 0; i < 20000; ++i) placed += R::RollBonusPoolDiamond(random) ? 1 : 0;
+    EXPECT_NEAR(placed / 20000.0, 0.02, 0.005);
+    D::SetplayerGameDiamonCount(5);
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(R::RollBonusPoolDiamond(random));
+}
+
+TEST_F(RoundRules, DayWindowClosesAfter24HoursAndKeepsThePoolsCoins) {
+    const std::int64_t now = h.rt().NowTicks();
+    EXPECT_FALSE(R::BonusPoolTimeLeft(now));
+    R::GrowBonusPool();  // no window open: the pool does not grow
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2000);
+
+    D::SetplayerGameDiamonCount(2);
+    D::SetPlayerGetFirstGetGameDiamonTime(std::to_string(now));
+    R::GrowBonusPool();
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2050);
+    const std::int64_t hour = G::kTicksPerHour;
+    EXPECT_EQ(*R::BonusPoolTimeLeft(now + hour), 23 * hour);
+    EXPECT_FALSE(R::CloseBonusPoolWindowIfOver(now + 24 * hour - 1));
+    EXPECT_EQ(D::playerGameDiamonCount(), 2);
+    EXPECT_TRUE(R::CloseBonusPoolWindowIfOver(now + 24 * hour));
+    EXPECT_EQ(D::playerGameDiamonCount(), 0);
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2050);
+    EXPECT_FALSE(R::CloseBonusPoolWindowIfOver(now + 24 * hour));  // nothing held, nothing closed
+}
+
+TEST_F(RoundRules, FifthDiamondCashesThePoolIntoTheRoundOnce) {
+    D::SetplayerGameDiamonCount(4);
+    D::SetPlayerGetFirstGetGameDiamonTime(std::to_string(h.rt().NowTicks()));
+    D::SetPlayerGameCoinForDiamon(9000);
+    auto card = Card();
+    BingoGirdNode* cell = card->GetNode(0, 0);
+    cell->SetNodeItemType(ItemType::Diamond, false);
+    card->SetGridSelecd(0, 0);
+    EXPECT_EQ(G::getCoinForNowBureau(), 9000);
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2000);  // refilled to the room's start
+    EXPECT_TRUE(R::BonusPoolCashedOut());
+    EXPECT_EQ(D::playerGameDiamonCount(), 0);
+    EXPECT_FALSE(R::BonusPoolCashedOut());
+}
+
+TEST_F(RoundRules, StartItemsGiveEveryCardItsCentreCoinsAndXp) {
+    std::vector<std::shared_ptr<RaltoGird>> cards{Card(), Card(), Card()};
+    std::vector<RaltoGird*> table{cards[0].get(), cards[1].get(), cards[2].get()};
+    R::SetRoundBet(3, 3);  // two map pieces
+    const auto items = R::GameStartItems(table, true);
+    EXPECT_TRUE(items.diamond);  // certain with an empty pool
+    EXPECT_EQ(items.mapPieces, 2);
+    int coins = 0, xp = 0, boxes = 0, maps = 0, diamonds = 0;
+    for (RaltoGird* card : table) {
+        EXPECT_EQ(R::FreeCentre(*card)->itemState, ItemState::Selected);
+        EXPECT_EQ(R::FreeCentre(*card)->itemType, ItemType::None);
+        int cardCoins = 0, cardXp = 0;
+        for (const auto& cell : card->allNewGirdNodes()) {
+            cardCoins += cell.itemType == ItemType::Coin;
+            cardXp += cell.itemType == ItemType::Xp;
+            boxes += cell.itemType == ItemType::Box;
+            maps += cell.itemType == ItemType::MapSprite;
+            diamonds += cell.itemType == ItemType::Diamond;
+        }
+        EXPECT_GE(cardCoins, 1);
+        EXPECT_LE(cardCoins, 2);
+        EXPECT_GE(cardXp, 1);
+        EXPECT_LE(cardXp, 2);
+        coins += cardCoins;
+        xp += cardXp;
+    }
+    EXPECT_EQ(boxes, items.box ? 1 : 0);
+    EXPECT_EQ(maps, 2);
+    EXPECT_EQ(diamonds, 1);
+    EXPECT_EQ(G::getXpForNowBureau(), 3);  // the three centres, one each
+}
+
+TEST_F(RoundRules, RoundCountAndSummaryPayTheBetPerBingoAndTheJackpot) {
+    auto full = Card(), one = Card();
+    for (int c = 0; c < 25; ++c) full->SetGridSelecd(c / 5, c % 5);
+    for (int v = 0; v < 5; ++v) one->SetGridSelecd(0, v);
+    std::vector<RaltoGird*> table{full.get(), one.get()};
+    R::SetRoundBet(2, 50);
+    EXPECT_EQ(R::CountRoundBingos(table), 13 + 1);
+    EXPECT_TRUE(D::UserIsGetBigJiangDiao());
+    EXPECT_EQ(R::BingoPay(), 50 * 14);
+    EXPECT_EQ(G::getZhuanShiForNowBureau(), 700);
+    EXPECT_EQ(R::CheckGetDajiang(), 10000);
+    EXPECT_EQ(D::DaJiangNumber(), 0);  // the next bet screen starts the jackpot from 0
+
+    // Free-bingo items count with the lines; a card of five or more counts 4 unless full.
+    R::ResetRoundData();
+    const int free[] = {0, 4};
+    EXPECT_EQ(R::CountRoundBingos(table, free), 13 + 4);
+}
+
+TEST_F(RoundRules, MapPiecesBeyondTheMapAreNotKept) {
+    // Room 1's map has 6 pieces; 3 are missing.
+    D::SetplayerNowGetMapAllCount(3);
+    const auto r = R::PlaceMapPieces(5);
+    EXPECT_EQ(r.placed, 3);
+    EXPECT_TRUE(r.completed);
+    EXPECT_EQ(r.rewardDiamonds, 10);
+    EXPECT_EQ(D::playerNowGetMapAllCount(), 6);
+    EXPECT_TRUE(D::playerCollectFinishSpriteByRoomID());
+    EXPECT_EQ(R::PlaceMapPieces(2).placed, 0);
+}
+
+TEST_F(RoundRules, SummaryCreditsTheProfile) {
+    G::SetPlayerCoinCount(100);
+    G::SetPlayerDiamonCount(10);
+    R::SetRoundBet(2, 3);
+    D::getAllBingoCount() = 2;
+    D::getBoxForNowBureau() = 3;
+    G::getCoinForNowBureau() = 400;
+    G::getXpForNowBureau() = 5;
+    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(7);
+    eng::Random random(1);
+    const auto paid = R::PayRoundSummary(random);
+    EXPECT_EQ(paid.bingoDiamonds, 6);
+    EXPECT_EQ(G::PlayerDiamonCount(), 16);
+    EXPECT_GE(paid.coins, 400 + 3 * 300);
+    EXPECT_LE(paid.coins, 400 + 3 * 799);
+    EXPECT_EQ(G::PlayerCoinCount(), 100 + paid.coins);
+    EXPECT_EQ(G::PlayerXpNumber(), 5);
+    EXPECT_EQ(D::playerEarnZhuanshiLastSpin(), 7);
+    EXPECT_EQ(D::playerLostZhuanshiCountForGame(), 2);
+}
+
+// A cell whose mark was hidden by its completed pattern used to pay again on every later daub.
+TEST_F(RoundRules, CellCreditsItsRewardOncePerRound) {
+    auto card = Card();
+    BingoGirdNode* cell = card->GetNode(1, 1);
+    cell->SetNodeItemType(ItemType::Xp, false);
+    card->SetGridSelecd(1, 1);
+    EXPECT_EQ(G::getXpForNowBureau(), 20);
+    cell->SetNodeItemType(ItemType::BingoEffect, true);  // the pattern completed: the mark is hidden
+    EXPECT_FALSE(cell->markShown());
+    cell->SetNodeSelectd(true, true, true);
+    cell->SetNodeSelectd(true, true, false);
+    EXPECT_EQ(G::getXpForNowBureau(), 20);
+
+    // The auto-daub marks silently first; the visible daub that follows is the one that pays.
+    BingoGirdNode* other = card->GetNode(3, 3);
+    other->SetNodeItemType(ItemType::Coin, false);
+    other->SetNodeSelectd(false, false, false);
+    EXPECT_EQ(G::getCoinForNowBureau(), 0);
+    other->SetNodeSelectd(true, true, true);
+    EXPECT_EQ(G::getCoinForNowBureau(), 100);
+    EXPECT_TRUE(other->markShown());
+    // A fresh deal on the same grid pays again.
+    card->ResetCells();
+    card->InitGridNumber(RaltoGird::DealNumbers());
+    card->GetNode(3, 3)->SetNodeItemType(ItemType::Coin, false);
+    card->SetGridSelecd(3, 3);
+    EXPECT_EQ(G::getCoinForNowBureau(), 200);
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "app/GameApp.h"
+#include "core/GamePlayPosManager.h"
+#include "core/UIManager.h"
+#include "core/UIType.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "lobby/DatingCenter.h"
+#include "lobby/DatingUICtrl.h"
+#include "lobby/GameTypeMannager.h"
+#include "lobby/LoadUICtrl.h"
+#include "profile/PlayerGlobalData.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+const std::string kCenter = "Canvas/UIRoot/DaTing/Content/Center";
+std::string Card(int page, int n) {
+    return kCenter + "/GameSelect/Connect/Page" + std::to_string(page) + "/Level/Card" + std::to_string(n);
+}
+// Boots the game and lets the first lobby's loading screen run out.
+void BootPastLoading(test::Harness& h) {
+    h.Step(DatingUICtrl::kLoadingTimeDesktop + 0.2);
+}
+void Drag(test::Harness& h, float fromX, float toX) {
+    auto& in = h.rt().input;
+    eng::Vec2 a = eng::WorldToScreen(in, {fromX / 100.f, 0.5f, 0});
+    eng::Vec2 b = eng::WorldToScreen(in, {toX / 100.f, 0.5f, 0});
+    in.Queue(eng::Input::EventType::PointerDown, a);
+    h.Frames(1);
+    in.Queue(eng::Input::EventType::PointerMove, b);
+    h.Frames(1);
+    in.Queue(eng::Input::EventType::PointerUp, b);
+    h.Frames(1);
+}
+}  // namespace
+
+TEST(Lobby, LockedCardShowsItsUnlockLevelAndOpensNothing) {
+    test::Harness h({.startGame = true});
+    BootPastLoading(h);
+    eng::Node* lock = h.Find(Card(2, 9) + "/Lock");  // room 9 unlocks at 48
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->activeInHierarchy());
+    EXPECT_EQ(h.Find(Card(1, 2) + "/Lock/Text")->GetComponent<eng::Text>()->text, "3");
+    EXPECT_FALSE(h.Find(Card(1, 1) + "/Lock")->activeSelf());
+
+    ASSERT_TRUE(h.Tap(Card(1, 2)));
+    h.Step(0.2);
+    EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), 0);
+    EXPECT_EQ(GameTypeMannager::gamePlayType(), GamePalyType::None);
+    // No way around the lock: asking for the room directly is refused as well.
+    DatingCenter::instance()->OpenLevel(2);
+    EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), 0);
+
+    ASSERT_TRUE(h.Tap(Card(1, 1)));
+    EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), 1);
+    EXPECT_EQ(GameTypeMannager::gamePlayType(), GamePalyType::VdioBingo);
+}
+
+TEST(Lobby, UnlockLevelsFollowThePlayersLevel) {
+    test::Harness h;
+    PlayerGlobalData::SetPlayerCurrentLevel(6);
+    for (int room = 1; room <= 16; ++room)
+        EXPECT_EQ(DatingCenter::CheckLevelIsOpen(room), room <= 3) << room;
+}
+
+TEST(Lobby, DragsPastThirtyUnitsTurnThePage) {
+    struct Case {
+        float from, to;
+        int page;
+    } cases[] = {{0, -100, 1}, {0, -30, 0}, {0, -10, 0}, {0, 10, 0}, {0, 30, 0}};
+    for (const Case& c : cases) {
+        test::Harness h({.startGame = true});
+        BootPastLoading(h);
+        Drag(h, c.from, c.to);
+        h.Step(0.6);
+        EXPECT_EQ(DatingCenter::instance()->currIndex, c.page) << c.from << " -> " << c.to;
+    }
+    // And back again: +40 goes one page back.
+    test::Harness h({.startGame = true});
+    BootPastLoading(h);
+    Drag(h, 0, -100);
+    h.Step(0.6);
+    Drag(h, 0, 40);
+    h.Step(0.6);
+    EXPECT_EQ(DatingCenter::instance()->currIndex, 0);
+}
+
+TEST(Lobby, ArrowPressedTwiceDuringAMoveTurnsOnePage) {
+    test::Harness h({.startGame = true});
+    BootPastLoading(h);
+    auto* center = DatingCenter::instance();
+    center->right_Btn->Press();
+    center->right_Btn->Press();
+    h.Step(0.6);
+    EXPECT_EQ(center->currIndex, 1);
+    EXPECT_FALSE(center->right_Btn->node()->activeSelf());
+    EXPECT_TRUE(center->left_Btn->node()->activeSelf());
+    EXPECT_FLOAT_EQ(h.Find(kCenter + "/GameSelect/Connect")->rect.anchoredPosition.x, DatingCenter::disUnit);
+}
+
+TEST(Lobby, SecondPageIsRememberedAcrossRestartsFromLevel48) {
+    for (int level : {47, 48}) {
+        test::TempDir dir;
+        std::string prefs = dir.File("prefs.sqlite");
+        {
+            test::Harness h({.prefsPath = prefs, .startGame = true});
+            PlayerGlobalData::SetPlayerCurrentLevel(level);
+            BootPastLoading(h);
+            DatingCenter::instance()->OnRightButtonClick();
+            h.Step(0.6);
+            EXPECT_EQ(DatingCenter::instance()->currIndex, 1);
+        }
+        test::Harness h({.prefsPath = prefs, .startGame = true});
+        EXPECT_EQ(DatingCenter::instance()->currIndex, level >= 48 ? 1 : 0) << level;
+    }
+}
+
+TEST(Lobby, LoadingScreenShowsOncePerRunAndCountsTheRun) {
+    test::Harness h({.startGame = true});
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+    EXPECT_EQ(PlayerGlobalData::playTimes(), 1);
+    EXPECT_FALSE(PlayerGlobalData::playerInstallAppTime().empty());
+    h.Step(DatingUICtrl::kLoadingTimeDesktop + 0.2);
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+    // Back in the lobby later in the same run: no loading screen, the lobby fades in instead.
+    UIManager::instance()->Close(&UIType::Dating2UI);
+    h.Frames(1);
+    GameTypeMannager::instance()->OpenDating();
+    h.Frames(2);
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+    EXPECT_EQ(PlayerGlobalData::playTimes(), 1);
+}
+
+TEST(Lobby, LoadingBarIsHurriedOnceTheConditionHolds) {
+    test::Harness h;
+    bool ready = false;
+    bool finished = false;
+    LoadUICtrl::ShowLoading(8, [&] { return ready; }, [&] { finished = true; });
+    h.Step(4.0);
+    auto text = [&] {
+        return h.Find("Canvas/UIRoot/LoadingUI/Content/ProgressText/Text")->GetComponent<eng::Text>()->text;
+    };
+    EXPECT_EQ(text(), "Loading:50%");
+    ready = true;
+    h.Step(2.4);
+    EXPECT_EQ(text(), "Loading:75%");
+    h.Step(2.5);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+}
+
+TEST(Lobby, LoadingPercentRoundsUp) {
+    EXPECT_EQ(LoadUICtrl::ProgressLabel(0), "Loading:0%");
+    EXPECT_EQ(LoadUICtrl::ProgressLabel(0.001f), "Loading:1%");
+    EXPECT_EQ(LoadUICtrl::ProgressLabel(0.37f), "Loading:37%");
+    EXPECT_EQ(LoadUICtrl::ProgressLabel(0.371f), "Loading:38%");
+    EXPECT_EQ(LoadUICtrl::ProgressLabel(1), "Loading:100%");
+}
+
+TEST(Lobby, RemovedAdsHurryTheFirstLoadingTo4Point8Seconds) {
+    test::Harness h;
+    PlayerGlobalData::SetplayerBuyRemoveAd(1);
+    GameApp::BuildStartScene(h.rt());
+    h.Step(4.7);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+    h.Step(0.3);
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+}

@@ -1,0 +1,24 @@
+#include "widgets/EffectComponents.h"
+
+#include "engine/Template.h"
+#include "widgets/AnimationExtent.h"
+#include "widgets/ColorAnimation.h"
+#include "widgets/CricleImage.h"
+#include "widgets/HightLinghtMask.h"
+#include "widgets/JianBianInterCtrl.h"
+#include "widgets/MoveByPath.h"
+#include "widgets/RotationBack.h"
+#include "widgets/TextPrint.h"
+#include "widgets/UIAnimation.h"
+
+void RegisterEffectComponents(eng::ComponentRegistry& reg) {
+    reg.Register<ColorAnimation>("ColorAnimation");
+    reg.Register<AnimationExtent>("AnimationExtent");
+    reg.Register<TextPrint>("TextPrint");
+    reg.Register<JianBianInterCtrl>("JianBianInterCtrl");
+    reg.Register<UIAnimation>("UIAnimation");
+    reg.Register<RotationBack>("RotationBack");
+    reg.Register<MoveByPath>("MoveByPath");
+    reg.Register<HightLinghtMask>("HightLinghtMask");
+    reg.Register<CricleImage>("CricleImage");
+}
