@@ -6,5 +6,6 @@ target_sources(dabbly_app PRIVATE
   app/ScriptMode.cpp
   app/PlatformServices.cpp
   app/Simulator.cpp
+  app/VideoRoundPlay.cpp
   app/SpeedRoundPlay.cpp
 )

@@ -2,9 +2,10 @@
 #include <algorithm>
 
 
-#include "bingo/BingoRoundLinks.h"
 #include "bingo/PlayerDataMannager.h"
 #include "core/GameModeSwitch.h"
+#include "core/SoundManager.h"
+#include "core/SoundType.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
@@ -21,7 +22,6 @@ void Wire(eng::Node* n, const eng::Action<>& a) {
     if (!n) return;
     if (auto* b = n->GetComponent<eng::Button>()) b->onClick.Add(a);
 }
-void PlaySound(const char* name) { BingoRoundLinks::PlaySound(name); }
 }  // namespace
 
 std::vector<std::string> VdioBingoSetUICtrl::RequiredChildPaths() const {
@@ -77,14 +77,13 @@ void VdioBingoSetUICtrl::InitSpeed() {
     }
 }
 
-void VdioBingoSetUICtrl::OnChangeSoundEffect(bool isOn) {
-    PlayerGlobalData::SetPlayerSetSoundEffect(isOn ? 1 : 0);
-    PlaySound("click");
-}
+// Every tap already clicks (the app's button hook); the switches only store and apply.
+void VdioBingoSetUICtrl::OnChangeSoundEffect(bool isOn) { PlayerGlobalData::SetPlayerSetSoundEffect(isOn ? 1 : 0); }
 
 void VdioBingoSetUICtrl::OnChangeMusic(bool isOn) {
-    PlaySound("click");
     PlayerGlobalData::SetPlayerSetBackgroundMusic(isOn ? 1 : 0);
+    // The sound manager starts or stops the looping music by the setting just stored.
+    SoundManager::instance()->PlayBingoSound(SoundType::background);
 }
 
 void VdioBingoSetUICtrl::OnClickSoundSwitch() {
@@ -98,7 +97,6 @@ void VdioBingoSetUICtrl::OnClickMusicSwitch() {
 }
 
 void VdioBingoSetUICtrl::OnClickSpeed(int index) {
-    PlaySound("click");
     const int level = std::clamp(index + 1, 1, kSpeedLevels);
     PlayerDataMannager::SetsystemyCallNumberSpeedLevel(level);
     ColourSpeed(level);
@@ -107,7 +105,6 @@ void VdioBingoSetUICtrl::OnClickSpeed(int index) {
 void VdioBingoSetUICtrl::OnClickCloseButton() {
     if (m_Closing) return;
     m_Closing = true;
-    PlaySound("click");
     StartRoutine(CloseAfterShrink());
 }
 
@@ -122,7 +119,6 @@ eng::Routine VdioBingoSetUICtrl::CloseAfterShrink() {
 void VdioBingoSetUICtrl::OnClickBackDaTing() {
     if (m_Closing) return;
     m_Closing = true;
-    PlaySound("click");
     UIManager::instance()->Close(&UIType::VdioBingoMainGame);
     UIManager::instance()->Close(&UIType::VdioBingoSetUI);
     if (IGameModeSwitch* modes = IGameModeSwitch::Get()) modes->OpenDating(nullptr);
