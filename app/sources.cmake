@@ -8,4 +8,5 @@ target_sources(dabbly_app PRIVATE
   app/ScriptMode.cpp
   app/PlatformServices.cpp
   app/Simulator.cpp
+  app/SpeedRoundPlay.cpp
 )
