@@ -33,19 +33,11 @@ constexpr const char* kToolKeys[15] = {kNullKey,      "AddCoin",     "AddXp",   
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 int Room() { return PlayerGlobalData::gameNowrRoomId(); }
 
+// Stored numbers by the one rule of eng::JsonToInt: out of range or not a number is bad input.
 bool AsInt(const eng::Json& v, int& out) {
-    if (v.is_number_integer()) {
-        long long x = v.get<long long>();
-        out = static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!(d >= INT_MIN && d <= INT_MAX)) return false;
-        out = static_cast<int>(d);
-        return true;
-    }
-    return false;
+    const auto n = eng::JsonToInt(v);
+    if (n) out = *n;
+    return n.has_value();
 }
 
 void LoadTools() {

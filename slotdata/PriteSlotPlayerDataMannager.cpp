@@ -27,23 +27,21 @@ eng::Json& Table(const std::string& key) {
     return cache.emplace(key, j ? std::move(*j) : eng::Json::object()).first->second;
 }
 
-// Room values come back from JSON as whatever number kind was written; a text where a number belongs
-// reads as 0.
+// Room values come back from JSON as whatever number kind was written. By the one rule of eng::JsonToInt,
+// a value that is not a number, or out of range, is bad input: a log line and 0.
 std::int64_t AsInt64(const std::string& key, const eng::Json& v) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d >= static_cast<double>(INT64_MIN) && d < static_cast<double>(INT64_MAX))
-            return static_cast<std::int64_t>(d);
-    }
+    if (auto n = eng::JsonToInt64(v)) return *n;
     if (!v.is_null())
-        PrefsReader::Report(key, "has a value that is not a number for room " +
+        PrefsReader::Report(key, "has a value that is not a whole number in range for room " +
                                      std::to_string(CurrentRoom::Id()) + "; using 0");
     return 0;
 }
 int AsInt(const std::string& key, const eng::Json& v) {
-    std::int64_t x = AsInt64(key, v);
-    return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
+    if (auto n = eng::JsonToInt(v)) return *n;
+    if (!v.is_null())
+        PrefsReader::Report(key, "has a value that is not a whole number in range for room " +
+                                     std::to_string(CurrentRoom::Id()) + "; using 0");
+    return 0;
 }
 // Text values answer empty while the room still holds the integer default.
 std::string AsText(const eng::Json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
