@@ -7,6 +7,7 @@
 
 #include "core/CommonTools.h"
 #include "core/PrefsReader.h"
+#include "core/RoomMaps.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
@@ -75,14 +76,6 @@ eng::Json& BigJiangTable() {
     return s.bigJiangData;
 }
 void SaveBigJiang() { P().SetString(kBigJiangKey, BigJiangTable().dump()); }
-
-eng::Json& SaveDataMap(const std::string& key) {
-    auto& maps = PlayerDataMannager::S().playerSaveData;
-    auto it = maps.find(key);
-    if (it != maps.end()) return it->second;
-    auto j = PrefsReader::JsonObject(key);
-    return maps.emplace(key, j ? std::move(*j) : eng::Json::object()).first->second;
-}
 
 void LoadBags() {
     auto& s = PlayerDataMannager::S();
@@ -388,27 +381,12 @@ void PlayerDataMannager::SetplayerCollectFinishSpriteByRoomID(bool v) {
 }
 
 int PlayerDataMannager::GetPlayerSaveData(const std::string& key, int level) {
-    eng::Json& map = SaveDataMap(key);
-    std::string id = std::to_string(level == -1 ? Room() : level);
-    auto it = map.find(id);
-    if (it == map.end()) {
-        map[id] = 0;  // in memory only; the next change saves it
-        return 0;
-    }
-    int v = 0;
-    if (AsInt(*it, v)) return v;
-    PrefsReader::Report(key, "has a value that is not a number for room " + id + "; using 0");
-    return 0;
+    return RoomMaps::GetInt(key, level == -1 ? Room() : level);
 }
 
 void PlayerDataMannager::SavePlayerData(const std::string& key, int value, int level) {
-    // Compared with the room being written, not the room being played: writing another room's value
-    // must not be skipped just because the current room happens to hold the same number.
-    const int room = level == -1 ? Room() : level;
-    if (GetPlayerSaveData(key, room) == value) return;
-    eng::Json& map = SaveDataMap(key);
-    map[std::to_string(room)] = value;
-    P().SetString(key, map.dump());
+    // Written for the room asked for, not the room being played.
+    RoomMaps::Set(key, level == -1 ? Room() : level, value);
 }
 
 // ---------------------------------------------------------------- target-count bag

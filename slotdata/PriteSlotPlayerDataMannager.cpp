@@ -4,6 +4,7 @@
 
 #include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
+#include "core/RoomMaps.h"
 #include "engine/Runtime.h"
 
 namespace {
@@ -19,32 +20,7 @@ const std::string kAskBuySpinKey = "playerLastAskPlayerBuySpinTimeKey";
 
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 
-eng::Json& Table(const std::string& key) {
-    auto& cache = PriteSlotPlayerDataMannager::S().playerNeedSavaData;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    auto j = PrefsReader::JsonObject(key);
-    return cache.emplace(key, j ? std::move(*j) : eng::Json::object()).first->second;
-}
-
-// Room values come back from JSON as whatever number kind was written. By the one rule of eng::JsonToInt,
-// a value that is not a number, or out of range, is bad input: a log line and 0.
-std::int64_t AsInt64(const std::string& key, const eng::Json& v) {
-    if (auto n = eng::JsonToInt64(v)) return *n;
-    if (!v.is_null())
-        PrefsReader::Report(key, "has a value that is not a whole number in range for room " +
-                                     std::to_string(CurrentRoom::Id()) + "; using 0");
-    return 0;
-}
-int AsInt(const std::string& key, const eng::Json& v) {
-    if (auto n = eng::JsonToInt(v)) return *n;
-    if (!v.is_null())
-        PrefsReader::Report(key, "has a value that is not a whole number in range for room " +
-                                     std::to_string(CurrentRoom::Id()) + "; using 0");
-    return 0;
-}
-// Text values answer empty while the room still holds the integer default.
-std::string AsText(const eng::Json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
+int Room() { return CurrentRoom::Id(); }
 }  // namespace
 
 PriteSlotPlayerDataMannager::Statics& PriteSlotPlayerDataMannager::S() {
@@ -59,31 +35,31 @@ int PriteSlotPlayerDataMannager::playerLastUpLevelSpinTimes() { return PrefsRead
 void PriteSlotPlayerDataMannager::SetplayerLastUpLevelSpinTimes(int v) { P().SetInt(kLastUpLevelKey, v); }
 
 int PriteSlotPlayerDataMannager::PlayerGameCoinForDiamon() {
-    return AsInt(kPoolCoinKey, GetPlayerSaveData(kPoolCoinKey));
+    return RoomMaps::GetInt(kPoolCoinKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SavePlayerData(kPoolCoinKey, v); }
 std::string PriteSlotPlayerDataMannager::PlayerGetFirstGetGameDiamonTime() {
-    return AsText(GetPlayerSaveData(kFirstDiamondKey));
+    return RoomMaps::GetText(kFirstDiamondKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(const std::string& v) {
     SavePlayerData(kFirstDiamondKey, v);
 }
 int PriteSlotPlayerDataMannager::playerGameDiamonCount() {
-    return AsInt(kPoolDiamondKey, GetPlayerSaveData(kPoolDiamondKey));
+    return RoomMaps::GetInt(kPoolDiamondKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerGameDiamonCount(int v) { SavePlayerData(kPoolDiamondKey, v); }
 int PriteSlotPlayerDataMannager::playerNowGetMapCount() {
-    return AsInt(kMapCountKey, GetPlayerSaveData(kMapCountKey));
+    return RoomMaps::GetInt(kMapCountKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerNowGetMapCount(int v) { SavePlayerData(kMapCountKey, v); }
 std::int64_t PriteSlotPlayerDataMannager::playerJackPotCoinCount() {
-    return AsInt64(kJackPotKey, GetPlayerSaveData(kJackPotKey));
+    return RoomMaps::GetInt64(kJackPotKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerJackPotCoinCount(std::int64_t v) {
     SavePlayerData(kJackPotKey, v);
 }
 std::string PriteSlotPlayerDataMannager::playerLastAskPlayerBuySpinTime() {
-    return AsText(GetPlayerSaveData(kAskBuySpinKey));
+    return RoomMaps::GetText(kAskBuySpinKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerLastAskPlayerBuySpinTime(const std::string& v) {
     SavePlayerData(kAskBuySpinKey, v);
@@ -93,22 +69,15 @@ eng::Vec3& PriteSlotPlayerDataMannager::localToWroldRate() { return S().localToW
 std::int32_t& PriteSlotPlayerDataMannager::perBit() { return S().perBit; }
 std::int32_t& PriteSlotPlayerDataMannager::perBitTimes() { return S().perBitTimes; }
 std::unordered_map<std::string, eng::Json>& PriteSlotPlayerDataMannager::playerNeedSavaData() {
-    return S().playerNeedSavaData;
+    return RoomMaps::All();
 }
 
 const eng::Json& PriteSlotPlayerDataMannager::GetPlayerSaveData(const std::string& key) {
-    eng::Json& table = Table(key);
-    std::string id = std::to_string(CurrentRoom::Id());
-    auto it = table.find(id);
-    if (it != table.end()) return *it;
-    return table[id] = 0;
+    return RoomMaps::Get(key, Room());
 }
 
 void PriteSlotPlayerDataMannager::SavePlayerData(const std::string& key, const eng::Json& value) {
-    if (GetPlayerSaveData(key) == value) return;
-    eng::Json& table = Table(key);
-    table[std::to_string(CurrentRoom::Id())] = value;
-    P().SetString(key, table.dump());
+    RoomMaps::Set(key, Room(), value);
 }
 
 std::string PriteSlotPlayerDataMannager::GetBackSoundPath() {
