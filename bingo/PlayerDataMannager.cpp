@@ -72,10 +72,52 @@ eng::Json& BigJiangTable() {
         s.bigJiangLoaded = true;
         auto j = PrefsReader::JsonObject(kBigJiangKey);
         s.bigJiangData = j ? std::move(*j) : eng::Json::object();
+        s.bigJiangRoom = nullptr;
     }
     return s.bigJiangData;
 }
-void SaveBigJiang() { P().SetString(kBigJiangKey, BigJiangTable().dump()); }
+// Compact JSON of the jackpot table, the text dump() writes, by hand for the kinds the table holds (every
+// accepted daub grows a pool and saves the table at once, thousands of times a second in the simulator).
+void AppendJson(std::string& out, const eng::Json& j);
+void AppendText(std::string& out, const std::string& text) {
+    for (unsigned char ch : text)
+        if (ch < 0x20 || ch == '"' || ch == '\\') {
+            out += eng::Json(text).dump();  // the writer's own escapes
+            return;
+        }
+    out += '"';
+    out += text;
+    out += '"';
+}
+void AppendJson(std::string& out, const eng::Json& j) {
+    if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            AppendText(out, it.key());
+            out += ':';
+            AppendJson(out, it.value());
+        }
+        out += '}';
+    } else if (j.is_number_integer()) {
+        char buf[24];
+        auto r = j.is_number_unsigned() ? std::to_chars(buf, buf + sizeof buf, j.get<std::uint64_t>())
+                                        : std::to_chars(buf, buf + sizeof buf, j.get<std::int64_t>());
+        out.append(buf, r.ptr);
+    } else if (j.is_string()) {
+        AppendText(out, j.get_ref<const std::string&>());
+    } else {
+        out += j.dump();
+    }
+}
+void SaveBigJiang() {
+    std::string text;
+    text.reserve(160);
+    AppendJson(text, BigJiangTable());
+    P().SetString(kBigJiangKey, text);
+}
 
 void LoadBags() {
     auto& s = PlayerDataMannager::S();
@@ -323,14 +365,24 @@ eng::Json PlayerDataMannager::GetBigJiangDefleudData(int level) {
 
 eng::Json& PlayerDataMannager::GetBigJingData(int level) {
     eng::Json& table = BigJiangTable();
+    // The room asked for last, without a text key and a search: every daub reads it.
+    auto& s = S();
+    if (s.bigJiangRoom && s.bigJiangRoomId == level) return *s.bigJiangRoom;
     std::string id = std::to_string(level);
     auto it = table.find(id);
-    if (it != table.end() && it->is_object()) return *it;
-    if (it != table.end())
-        PrefsReader::Report(kBigJiangKey, "has an unreadable room \"" + id + "\"; it starts afresh");
-    eng::Json& room = table[id] = GetBigJiangDefleudData(level);
-    SaveBigJiang();
-    return room;
+    eng::Json* room = nullptr;
+    if (it != table.end() && it->is_object()) {
+        room = &*it;
+    } else {
+        if (it != table.end())
+            PrefsReader::Report(kBigJiangKey, "has an unreadable room \"" + id + "\"; it starts afresh");
+        room = &(table[id] = GetBigJiangDefleudData(level));
+        SaveBigJiang();
+    }
+    // Rooms live in the table's map, whose entries stay where they are as others are added.
+    s.bigJiangRoom = room;
+    s.bigJiangRoomId = level;
+    return *room;
 }
 
 namespace {
@@ -342,7 +394,10 @@ int BigJiangInt(const char* member, int def) {
     return it != room.end() && AsInt(*it, v) ? v : def;
 }
 void SetBigJiang(const char* member, eng::Json value) {
-    PlayerDataMannager::GetBigJingData(Room())[member] = std::move(value);
+    eng::Json& room = PlayerDataMannager::GetBigJingData(Room());
+    auto it = room.find(member);
+    if (it != room.end() && *it == value) return;
+    room[member] = std::move(value);
     SaveBigJiang();
 }
 }  // namespace

@@ -50,6 +50,8 @@ public:
         std::unordered_map<int, std::shared_ptr<const RoomData>> rooms;  // null: room absent
         bool bigJiangLoaded = false;
         eng::Json bigJiangData = eng::Json::object();
+        int bigJiangRoomId = 0;
+        eng::Json* bigJiangRoom = nullptr;  // the room object asked for last, inside bigJiangData
         bool bagLoaded = false;
         std::map<int, std::vector<int>> bingoCountBags;  // card count -> entries not drawn yet
     };
