@@ -4,26 +4,41 @@
 
 #include <filesystem>
 
+#include "bingo/BingoCountCtrl.h"
+#include "bingo/BingoGameUiCtrl.h"
+#include "bingo/BingoToolUiCtrl.h"
+#include "bingo/RaltoGamePanelCtrl.h"
 #include "bingo/RaltoGird.h"
+#include "bingo/RaltoReadingUICtrl.h"
+#include "bingo/SwinpCard.h"
 #include "bingo/BingoRoundLinks.h"
 #include "core/GapHintUI.h"
 #include "core/MessageBoxCtrl.h"
 #include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "bingo/BingYaZhuaCtrl.h"
 #include "monetization/AdsSuperManager.h"
 #include "monetization/TapjoyController.h"
 #include "engine/ui/UiEvents.h"
 #include "bingo/PlayerDataMannager.h"
+#include "bridge/SDKManager.h"
+#include "bingo/RaltoSumaryCtrl.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
 #include "lobby/GameTypeMannager.h"
 #include "lobby/LoadUICtrl.h"
 #include "profile/BottomController.h"
 #include "profile/PlayerHeadPicUICtrl.h"
+#include "profile/PlayerLeveUpUICtrl.h"
+#include "profile/ShowRewardCoinUICtrl.h"
 #include "profile/TopBarCtrl.h"
 #include "profile/PlayerGlobalData.h"
 #include "widgets/EffectComponents.h"
+#include "videobingo/VdioBingoGameUICtrl.h"
+#include "videobingo/VdioBingoReadingUICtrl.h"
+#include "videobingo/VdioBingoSetUICtrl.h"
+#include "videobingo/VdioBingoToolsUICtrl.h"
 #include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
@@ -32,7 +47,18 @@ namespace GameApp {
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
+    reg.Register<BingoGameUiCtrl>("BingoGameUiCtrl");
+    reg.Register<BingoToolUiCtrl>("BingoToolUiCtrl");
+    reg.Register<RaltoReadingUICtrl>("RaltoReadingUICtrl");
+    reg.Register<RaltoGamePanelCtrl>("RaltoGamePanelCtrl");
+    reg.Register<SwinpCard>("SwinpCard");
+    reg.Register<BingoCountCtrl>("BingoCountCtrl");
     reg.Register<DatingUICtrl>("DatingUICtrl");
+    reg.Register<BingYaZhuaCtrl>("BingYaZhuaCtrl");
+    reg.Register<RaltoSumaryCtrl>("RaltoSumaryCtrl");
+    reg.Register<PlayerLeveUpUICtrl>("PlayerLeveUpUICtrl");
+    reg.Register<PlayerLevelShow>("PlayerLevelShow");
+    reg.Register<ShowRewardCoinUICtrl>("ShowRewardCoinUICtrl");
     reg.Register<DatingCenter>("DatingCenter");
     reg.Register<LoadUICtrl>("LoadUICtrl");
     reg.Register<TopBarCtrl>("TopBarCtrl");
@@ -45,12 +71,22 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
     reg.Register<GapHintUI>("GapHintUI");
     RegisterEffectComponents(reg);
+    reg.Register<VdioBingoGameUICtrl>("VdioBingoGameUICtrl");
+    reg.Register<VdioBingoToolsUICtrl>("VdioBingoToolsUICtrl");
+    reg.Register<VdioBingoReadingUICtrl>("VdioBingoReadingUICtrl");
+    reg.Register<VdioBingoSetUICtrl>("VdioBingoSetUICtrl");
 
     // Seams for the screens below the folders they need.
     eng::Runtime::Scope scope(rt);
     StartMain::SetAdsInit([] { AdsSuperManager::instance()->Init(); });
     GameTypeMannager::InstallSwitch();
     TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
+    BottomController::InstallRewardedVideo({[] { return AdsSuperManager::instance()->VideoAdIsLoadOk(); },
+                                            [] { AdsSuperManager::instance()->LoadVideoAD(nullptr); },
+                                            [](eng::Action<bool> done) { AdsSuperManager::instance()->PlayVideoAD(done); }});
+    PlayerHeadPicUICtrl::InstallTakePhoto([](int type, const std::string& file, eng::Action<> written) {
+        SDKManager::instance()->TakePhoto(type, file, written);
+    });
     ConnectSound(rt);
 }
 
