@@ -240,8 +240,6 @@ void BingoToolUiCtrl::ShowCurrentNumber(int number, bool isShowAnimation) {
     // The new ball rolls in onto the resting place while the old one rolls out and shrinks away.
     if (Node* target = m_BallShowPos.Get())
         eng::Tween::LocalMove(ball, target->GetLocalPosition(), 0.3)->SetEase(eng::Ease::OutBack);
-    ball->rect.scale = {0.6f, 0.6f};
-    eng::Tween::Scale(ball, 1.0f, 0.3)->SetEase(eng::Ease::OutBack);
     eng::Ref<Node> old = m_CurrentBall;
     if (Node* o = old.Get()) {
         if (Node* to = m_BallAnimaTionDestroyPos.Get()) eng::Tween::LocalMove(o, to->GetLocalPosition(), 0.3);
