@@ -390,9 +390,9 @@ bool BingoGameUiCtrl::OnPanelSelectNumber(int number) {
 
 void BingoGameUiCtrl::OnClickNetBallBtn() {
     if (D::gameState() != GameState::PlayIng) return;
+    // The press itself clicks (every button does); a penalty adds its own sound.
     if (CheckCanChangeNumber()) {
         ChangeTargetNumber();
-        RoundSound::Play("click");
         return;
     }
     m_GameUseTime += kBadDaubSeconds;
@@ -616,7 +616,6 @@ bool BingoGameUiCtrl::IsPanelShown(int index) const {
 }
 
 void BingoGameUiCtrl::OnClickChangeCardBtn() {
-    RoundSound::Play("click");
     if (!m_IsAllowChangePage) return;
     Node* container = m_PanelContainer.Get();
     if (!container) return;

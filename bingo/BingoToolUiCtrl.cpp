@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "profile/PlayerGlobalData.h"
+#include "widgets/UIAnimation.h"
 
 using eng::Node;
 using D = PlayerDataMannager;
@@ -301,7 +302,7 @@ void BingoToolUiCtrl::ShowTimeEffect(int count, Node* prefab) {
         time->rect.scale = {0, 0};
         eng::Tween::Scale(time, 1.0f, 0.7)->SetEase(eng::Ease::OutBack);
     }
-    if (Node* anim = copy->Find("Animation")) eng::Tween::ShakeScale(anim, 1.0, 0.2f, 5);
+    if (Node* anim = copy->Find("Animation")) anim->AddComponent<UIAnimation>()->m_TimeInterval = 0.2f;
     eng::Ref<Node> keep(copy);
     StartRoutine(RoundDelay(1.0, [keep] {
         if (Node* c = keep.Get()) eng::Destroy(c);
@@ -591,7 +592,6 @@ void BingoToolUiCtrl::ResetBunsDiamonData() {
 // ---------------------------------------------------------------- back home
 
 void BingoToolUiCtrl::OnClickBackHomeBtn() {
-    RoundSound::Play("click");
     if (D::gameState() != GameState::PlayIng) return;
     if (BingoGameUiCtrl* round = BingoGameUiCtrl::instance()) round->LeaveToBetScreen(node());
 }

@@ -105,7 +105,9 @@ flyobj = N("FlyObj", dict(FULL), [
 def time_fx(name, color):
     return N(name, R((0, 60), (160, 60)), [
         N("Time", dict(FULL), text=T("+0", 44, color, outline={"color": "#ffffff", "width": 3})),
-        N("Animation", R((0, 0), (120, 120)), image={"shape": "circle", "color": color + "40"}),
+        N("Animation", R((0, 0), (120, 120)), [
+            N(f"Frame{i}", R((0, 0), (60 + 30 * i, 60 + 30 * i)), image={"shape": "circle", "color": color + "40"})
+            for i in range(3)]),
     ])
 power = N("Power", R((-470, -12), (310, 104)), [
     N("Background", R((0, 0), (310, 104)), [
