@@ -1,5 +1,6 @@
 #include "app/AppModes.h"
 #include "app/SpeedRoundPlay.h"
+#include "engine/Prefs.h"
 
 #include <SDL.h>
 

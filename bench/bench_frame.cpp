@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Json.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/render/HeadlessRenderer.h"

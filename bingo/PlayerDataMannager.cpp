@@ -8,6 +8,7 @@
 #include "core/CommonTools.h"
 #include "core/PrefsReader.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
 

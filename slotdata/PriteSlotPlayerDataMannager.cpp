@@ -4,6 +4,7 @@
 
 #include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 
 namespace {

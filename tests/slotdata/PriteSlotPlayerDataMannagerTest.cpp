@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Prefs.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
