@@ -2,6 +2,7 @@ target_sources(dabbly_game PRIVATE
   core/CommonTools.cpp
   core/NumSplitHelper.cpp
   core/PrefsReader.cpp
+  core/RoomMaps.cpp
   core/GameAsset.cpp
   core/GamePlayPosManager.cpp
   core/ResourceManager.cpp
