@@ -35,8 +35,28 @@ eng::Vec2 GameDriver::ScreenPointOf(const Node* n) const {
     return eng::WorldToScreen(rt_.input, {canvas.x * eng::kCanvasToWorld, canvas.y * eng::kCanvasToWorld, 0});
 }
 
-bool GameDriver::Tap(const std::string& path, std::string* why) {
+bool GameDriver::Tap(const std::string& path, std::string* why) { return TapNode(Find(path), why); }
+
+bool GameDriver::Shown(const std::string& path) const {
     Node* n = Find(path);
+    return n && n->activeInHierarchy();
+}
+
+bool GameDriver::TapAt(eng::Vec3 world, const Node* under) {
+    eng::Vec2 at = eng::WorldToScreen(rt_.input, world);
+    eng::Graphic* hit = eng::UiEvents::Raycast(rt_, at);
+    bool onIt = under == nullptr && hit != nullptr;
+    for (Node* p = hit ? hit->node() : nullptr; p && !onIt; p = p->parent())
+        if (p == under) onIt = true;
+    if (!onIt) return false;
+    rt_.input.Queue(eng::Input::EventType::PointerDown, at);
+    rt_.Tick(kFrame);
+    rt_.input.Queue(eng::Input::EventType::PointerUp, at);
+    rt_.Tick(kFrame);
+    return true;
+}
+
+bool GameDriver::TapNode(Node* n, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
         return false;

@@ -22,6 +22,11 @@ public:
     // Presses and releases the pointer over the middle of the node. Fails (with the reason) when the
     // node is missing, hidden, or covered by something else at that point.
     bool Tap(const std::string& path, std::string* why = nullptr);
+    bool TapNode(eng::Node* n, std::string* why = nullptr);
+    // A tap at a world position, if what takes the pointer there lies under `under` (null: anything).
+    bool TapAt(eng::Vec3 world, const eng::Node* under = nullptr);
+    // The node at path is there and shown.
+    bool Shown(const std::string& path) const;
     void Back();
     // The node's text, or the first text under it; empty when it has none.
     static std::string TextOf(const eng::Node* n);

@@ -85,7 +85,11 @@ public:
             if (UIManager::instance()->IsFrontUI(&UIType::Dating2UI) && !d_.Find("LoadingUI")) return true;
             d_.Step(0);
         }
-        return Problem("the lobby never came to the front");
+        std::string above;
+        if (eng::Node* root = UIManager::UIRoot())
+            for (auto& c : root->children())
+                if (c->activeSelf()) above += " " + c->name;
+        return Problem("the lobby never came to the front (shown:" + above + ")");
     }
 
     // Free videos in the lobby until the diamonds cover `need`.
@@ -140,7 +144,7 @@ public:
         r_.staked += stake;
         before.diamonds -= static_cast<double>(stake);
 
-        if (!PlayRound(d_, &why)) return Problem("round: " + why);
+        if (!PlayRound(d_, &why, true)) return Problem("round: " + why);
         Balances atSummary = Now();
         if (atSummary.coins != before.coins || atSummary.diamonds != before.diamonds || atSummary.xp != before.xp)
             return Problem("the round itself changed the balances");
@@ -173,6 +177,8 @@ public:
         r_.paidXp += shown.xp;
         r_.levelUps += shown.levelsGained;
 
+        // A popup of the payout may still be on its way out.
+        for (int i = 0; i < 3 * 30 && !UIManager::instance()->IsFrontUI(&UIType::RaltoSumary); ++i) d_.Step(0);
         if (!d_.Tap(kSummary + "/Content/LobbyButton", &why)) return Problem("lobby button: " + why);
         d_.Step(0.2);
         ++r_.rounds;
