@@ -13,7 +13,7 @@ using eng::Node;
 void GameDriver::Step(double seconds) {
     double end = rt_.clock.time + seconds - 1e-9;
     do {
-        rt_.Tick(kFrame);
+        rt_.Tick(frame_);
     } while (rt_.clock.time < end);
 }
 
@@ -50,9 +50,9 @@ bool GameDriver::TapAt(eng::Vec3 world, const Node* under) {
         if (p == under) onIt = true;
     if (!onIt) return false;
     rt_.input.Queue(eng::Input::EventType::PointerDown, at);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
     rt_.input.Queue(eng::Input::EventType::PointerUp, at);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
     return true;
 }
 
@@ -70,16 +70,16 @@ bool GameDriver::TapNode(Node* n, std::string* why) {
         if (p == n) onIt = true;
     if (!onIt) return fail(std::string("covered by ") + (hit ? hit->node()->name : "nothing that takes a tap"));
     rt_.input.Queue(eng::Input::EventType::PointerDown, at);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
     rt_.input.Queue(eng::Input::EventType::PointerUp, at);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
     return true;
 }
 
 void GameDriver::Back() {
     rt_.input.Queue(eng::Input::EventType::BackKeyDown);
     rt_.input.Queue(eng::Input::EventType::BackKeyUp);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
 }
 
 std::string GameDriver::TextOf(const Node* n) {
@@ -94,7 +94,7 @@ bool GameDriver::WaitFor(const std::string& path, double timeout, const std::str
         Node* n = Find(path);
         if (n && n->activeInHierarchy() && (text.empty() || TextOf(n) == text)) return true;
         if (rt_.clock.time >= end) return false;
-        rt_.Tick(kFrame);
+        rt_.Tick(frame_);
     }
 }
 

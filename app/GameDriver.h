@@ -13,7 +13,8 @@ class Runtime;
 class GameDriver {
 public:
     static constexpr double kFrame = 1.0 / 30.0;
-    explicit GameDriver(eng::Runtime& rt) : rt_(rt) {}
+    // frame: the game time of one frame (the engine caps a frame at 0.1 s).
+    explicit GameDriver(eng::Runtime& rt, double frame = kFrame) : rt_(rt), frame_(frame) {}
 
     // Whole frames until at least `seconds` of game time have passed (one frame for 0).
     void Step(double seconds);
@@ -38,4 +39,5 @@ public:
 private:
     eng::Vec2 ScreenPointOf(const eng::Node* n) const;
     eng::Runtime& rt_;
+    double frame_;
 };
