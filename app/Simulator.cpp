@@ -174,6 +174,10 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     if (items.diamond) ++r.poolDiamondsPlaced;
 
     // The planned balls, every one daubed on every card that has it, until a card is full.
+    std::array<int, 4> daubed{};
+    for (int c = 0; c < cards; ++c)
+        daubed[static_cast<std::size_t>(c)] =
+            __builtin_popcount(BingoPatterns::DaubMask(round.cards[static_cast<std::size_t>(c)]->allNewGirdNodes()));
     D::gameState() = GameState::PlayIng;
     const int target = round.planner.GetBingoCount(cards);
     const std::vector<int> balls = round.planner.GetBingoNumber2(target, round.table);
@@ -195,7 +199,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
                 ++r.poolCashOuts;
                 r.poolCoins += pool;
             }
-            if (BingoPatterns::DaubMask(card.allNewGirdNodes()) == BingoPatterns::kFullCard) over = true;
+            if (++daubed[static_cast<std::size_t>(c)] == 25) over = true;
         }
         if (over) break;
     }
