@@ -8,6 +8,7 @@ target_sources(dabbly_engine PRIVATE
   engine/Log.cpp
   engine/Node.cpp
   engine/NullAudioBackend.cpp
+  engine/Picture.cpp
   engine/Prefs.cpp
   engine/Random.cpp
   engine/Resources.cpp
