@@ -1,4 +1,6 @@
 #include "app/AppModes.h"
+#include "app/VideoRoundPlay.h"
+#include "app/SpeedRoundPlay.h"
 
 #include <SDL.h>
 
@@ -132,7 +134,12 @@ int RunWindow(const AppOptions& opt) {
         if (DesktopDevice* device = Device(*rt)) device->OnSdlEvent(e);
         else if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
     };
-    GameApp::BuildStartScene(*rt);
+    // The speed-bingo round on its own, for a developer's look (the lobby never opens it); leaving it
+    // goes to the lobby as usual.
+    if (opt.speedRound > 0)
+        SpeedRoundPlay::Open(opt.speedRound);
+    else
+        GameApp::BuildStartScene(*rt);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {
@@ -178,7 +185,26 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
     }
     GameApp::BuildStartScene(*rt);
     rt->Tick(1.0 / 30);
-    UIManager::instance()->OpenUI(asset);
+    if (asset == &UIType::RaltoMainGame) {
+        // A round is worth a look mid-game: counted down, played for a while.
+        SpeedRoundPlay::Open(opt.roundCards);
+        if (!SpeedRoundPlay::StepUntilPlaying(*rt)) {
+            std::fprintf(stderr, "screenshot: the round never started\n");
+            return 1;
+        }
+        SpeedRoundPlay::PlayFor(*rt, opt.roundPlayed);
+    } else if (asset == &UIType::VdioBingoMainGame) {
+        // The video round mid-game: counted down, balls called and daubed for a while (long enough and the
+        // balls run out: the end clock with its offers).
+        VideoRoundPlay::Open(opt.roundCards);
+        if (!VideoRoundPlay::StepUntilPlaying(*rt)) {
+            std::fprintf(stderr, "screenshot: the round never started\n");
+            return 1;
+        }
+        VideoRoundPlay::PlayFor(*rt, opt.roundPlayed);
+    } else {
+        UIManager::instance()->OpenUI(asset);
+    }
     // Let the screen start and its opening animation settle.
     double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
     double end = rt->clock.time + settle;

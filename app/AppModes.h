@@ -13,6 +13,11 @@ struct AppOptions {
     std::string dataDir;
     std::uint64_t seed = 0;  // 0: from the clock
     bool mute = false;
+    // The speed-bingo round's screenshot: its card count and how long it has been played.
+    int roundCards = 2;
+    double roundPlayed = 20;
+    // A window opened straight onto the speed-bingo round with this many cards (0: the lobby, as always).
+    int speedRound = 0;
     std::string script;  // with --headless: a file of driver commands
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
     std::string assetsRoot;  // empty: the game's own assets (tests point it elsewhere)

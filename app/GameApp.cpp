@@ -4,7 +4,13 @@
 
 #include <filesystem>
 
+#include "bingo/BingoCountCtrl.h"
+#include "bingo/BingoGameUiCtrl.h"
+#include "bingo/BingoToolUiCtrl.h"
+#include "bingo/RaltoGamePanelCtrl.h"
 #include "bingo/RaltoGird.h"
+#include "bingo/RaltoReadingUICtrl.h"
+#include "bingo/SwinpCard.h"
 #include "bingo/BingoRoundLinks.h"
 #include "core/GapHintUI.h"
 #include "core/MessageBoxCtrl.h"
@@ -29,6 +35,10 @@
 #include "profile/TopBarCtrl.h"
 #include "profile/PlayerGlobalData.h"
 #include "widgets/EffectComponents.h"
+#include "videobingo/VdioBingoGameUICtrl.h"
+#include "videobingo/VdioBingoReadingUICtrl.h"
+#include "videobingo/VdioBingoSetUICtrl.h"
+#include "videobingo/VdioBingoToolsUICtrl.h"
 #include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
@@ -37,6 +47,12 @@ namespace GameApp {
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
+    reg.Register<BingoGameUiCtrl>("BingoGameUiCtrl");
+    reg.Register<BingoToolUiCtrl>("BingoToolUiCtrl");
+    reg.Register<RaltoReadingUICtrl>("RaltoReadingUICtrl");
+    reg.Register<RaltoGamePanelCtrl>("RaltoGamePanelCtrl");
+    reg.Register<SwinpCard>("SwinpCard");
+    reg.Register<BingoCountCtrl>("BingoCountCtrl");
     reg.Register<DatingUICtrl>("DatingUICtrl");
     reg.Register<BingYaZhuaCtrl>("BingYaZhuaCtrl");
     reg.Register<RaltoSumaryCtrl>("RaltoSumaryCtrl");
@@ -55,6 +71,10 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
     reg.Register<GapHintUI>("GapHintUI");
     RegisterEffectComponents(reg);
+    reg.Register<VdioBingoGameUICtrl>("VdioBingoGameUICtrl");
+    reg.Register<VdioBingoToolsUICtrl>("VdioBingoToolsUICtrl");
+    reg.Register<VdioBingoReadingUICtrl>("VdioBingoReadingUICtrl");
+    reg.Register<VdioBingoSetUICtrl>("VdioBingoSetUICtrl");
 
     // Seams for the screens below the folders they need.
     eng::Runtime::Scope scope(rt);

@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "folder of the saved game (default: see below)");
     app.add_option("--seed", opt.seed, "seed of the random generator");
     app.add_flag("--mute", opt.mute, "no sound");
+    app.add_option("--speed-round", opt.speedRound,
+                   "open the speed-bingo round with this many cards (1 to 4); the lobby never opens it")
+        ->check(CLI::Range(1, 4));
     app.add_option("--script", opt.script, "with --headless: play the commands of FILE (wait, tap, back, expect, shot)");
     app.add_option("--store", opt.store, "sandbox store's answer to purchases: approve, decline or ask")
         ->check(CLI::IsMember({"approve", "decline", "ask"}));
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
     shot->add_option("--data-dir", opt.dataDir, "folder of a saved game to show (default: a fresh one)");
     shot->add_option("--seed", opt.seed, "seed of the random generator");
     shot->add_option("--seconds", opt.seconds, "game time to let the screen settle before the shot");
+    shot->add_option("--cards", opt.roundCards, "RaltoMainGame: cards in the round (1 to 4)")->check(CLI::Range(1, 4));
+    shot->add_option("--played", opt.roundPlayed, "RaltoMainGame: seconds of play before the shot")
+        ->check(CLI::Range(0.0, 600.0));
 
     AddExtraCommands(app);
     try {
