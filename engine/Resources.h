@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Sprite.h"
 
 namespace eng {
