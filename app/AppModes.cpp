@@ -17,6 +17,7 @@
 #include "core/UIType.h"
 #include "engine/AudioBackend.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiJson.h"
 #include "engine/render/EventPump.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Picture.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
