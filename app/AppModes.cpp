@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/GameApp.h"
@@ -16,7 +17,9 @@
 #include "core/UIType.h"
 #include "engine/AudioBackend.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UiJson.h"
 #include "engine/render/EventPump.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/WindowRenderer.h"
@@ -37,9 +40,10 @@ DesktopDevice*& Device(eng::Runtime& rt) {
 
 std::unique_ptr<eng::Runtime> MakeRuntime(const AppOptions& opt, bool headless) {
     eng::Runtime::Options ro;
-    ro.prefsPath = GameApp::PrefsPathFor(opt.dataDir);
+    ro.prefsPath = SavePathFor(opt, headless);
     ro.seed = SeedFor(opt);
     ro.headless = headless;
+    ro.assetsRoot = opt.assetsRoot;
     auto rt = std::make_unique<eng::Runtime>(ro);
     GameApp::RegisterGameComponents(*rt);
     // Headless runs never open a sound device; they record what would have played.
@@ -51,12 +55,29 @@ std::unique_ptr<eng::Runtime> MakeRuntime(const AppOptions& opt, bool headless) 
     return rt;
 }
 
+const GameAsset* FindScreen(const std::string& name) {
+    for (auto& [field, asset] : UIType::All())
+        if (eng::LowerAscii(field) == eng::LowerAscii(name)) return asset;
+    return nullptr;
+}
+
 bool QuitRequested() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
     return false;
 }
 }  // namespace
+
+std::string SavePathFor(const AppOptions& opt, bool headless) {
+    if (headless && opt.dataDir.empty()) return ":memory:";
+    return GameApp::PrefsPathFor(opt.dataDir);
+}
+
+std::string ScreenNames() {
+    std::string names;
+    for (auto& [field, asset] : UIType::All()) names += (names.empty() ? "" : ", ") + std::string(field);
+    return names;
+}
 
 int RunHeadless(const AppOptions& opt) {
     // Events only: SDL turns SIGINT/SIGTERM into a quit event for us.
@@ -66,10 +87,16 @@ int RunHeadless(const AppOptions& opt) {
         eng::Runtime::Scope scope(*rt);
         GameApp::BuildStartScene(*rt);
         const double step = 1.0 / 30.0;
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
         while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {
             rt->Tick(step);
             SDL_PumpEvents();
             if (QuitRequested()) break;
+            if (opt.fast) continue;
+            // Real time, like any background process: game time never runs ahead of the wall clock.
+            double ahead = rt->clock.time - std::chrono::duration<double>(clock::now() - start).count();
+            if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
         }
         rt->prefs().Flush();
         eng::Log("headless: ran " + std::to_string(rt->clock.frameCount) + " frames");
@@ -79,6 +106,21 @@ int RunHeadless(const AppOptions& opt) {
 }
 
 int RunWindow(const AppOptions& opt) {
+    // Without a display SDL quietly falls back to drawing off screen, and the game would run unseen until
+    // killed. Asked before anything else starts (the sound device included).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "dabbly: no display (%s); try --headless\n", SDL_GetError());
+        return 1;
+    }
+    struct VideoRef {
+        ~VideoRef() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } videoRef;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;  // asked for by name: the caller knows
+    if (!chosen && (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "dabbly: no display; try --headless\n");
+        return 1;
+    }
     auto rt = MakeRuntime(opt, false);
     eng::Runtime::Scope scope(*rt);
     eng::WindowRenderer window;
@@ -89,7 +131,8 @@ int RunWindow(const AppOptions& opt) {
     eng::EventPump pump(window.sdl());
     // A picture dropped on the window becomes the player's photo.
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-    pump.onOtherEvent = [&rt](const SDL_Event& e) {
+    pump.onOtherEvent = [&rt, &window](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT) window.Invalidate();  // uncovered, resized, ...: draw it again
         if (DesktopDevice* device = Device(*rt)) device->OnSdlEvent(e);
         else if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
     };
@@ -119,14 +162,24 @@ int RunWindow(const AppOptions& opt) {
 }
 
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out) {
-    const GameAsset* asset = UIType::ByName(screen);
+    // Every failure is one line on stderr that says what to do, and a non-zero exit.
+    if (out.size() < 5 || eng::LowerAscii(out.substr(out.size() - 4)) != ".png") {
+        std::fprintf(stderr, "screenshot: --out must name a .png file (got '%s')\n", out.c_str());
+        return 2;
+    }
+    const GameAsset* asset = FindScreen(screen);
     if (!asset) {
-        std::fprintf(stderr, "screenshot: unknown screen '%s' (use a registry name such as Dating2UI)\n",
-                     screen.c_str());
+        std::fprintf(stderr, "screenshot: unknown screen '%s'; screens: %s\n", screen.c_str(), ScreenNames().c_str());
         return 2;
     }
     auto rt = MakeRuntime(opt, true);
     eng::Runtime::Scope scope(*rt);
+    rt->echoLog = false;  // the game's own log stays out of the command's answer
+    if (!rt->resources().FindFile(asset->prefabName(), {".json"})) {
+        std::fprintf(stderr, "screenshot: screen '%s' cannot be built: it has no template (%s.json) in %s\n",
+                     screen.c_str(), asset->prefabName().c_str(), rt->resources().root().c_str());
+        return 1;
+    }
     eng::HeadlessRenderer shot;
     if (!shot.ok()) {
         std::fprintf(stderr, "screenshot: no software renderer available\n");
@@ -158,6 +211,11 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
     double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
     double end = rt->clock.time + settle;
     while (rt->clock.time + 1e-9 < end) rt->Tick(1.0 / 30);
+    if (!UIManager::instance()->IsOpen(asset)) {
+        std::string why = rt->logLines.empty() ? "it did not open" : rt->logLines.back();
+        std::fprintf(stderr, "screenshot: screen '%s' could not be built (%s)\n", screen.c_str(), why.c_str());
+        return 1;
+    }
     shot.Render(*rt);
     if (!shot.SavePng(out)) {
         std::fprintf(stderr, "screenshot: could not write %s\n", out.c_str());

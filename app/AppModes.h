@@ -8,7 +8,8 @@ class App;
 
 struct AppOptions {
     bool headless = false;
-    double seconds = -1;  // < 0: until the player quits
+    bool fast = false;    // headless: step as fast as possible instead of in real time
+    double seconds = -1;  // < 0: until the player quits; game time either way
     std::string dataDir;
     std::uint64_t seed = 0;  // 0: from the clock
     bool mute = false;
@@ -19,7 +20,14 @@ struct AppOptions {
     int speedRound = 0;
     std::string script;  // with --headless: a file of driver commands
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
+    std::string assetsRoot;  // empty: the game's own assets (tests point it elsewhere)
 };
+
+// The save a mode plays on: the one in --data-dir; without it the player's own save in a window, and a
+// fresh in-memory one for the headless modes (so a test or a bot never touches the player's progress).
+std::string SavePathFor(const AppOptions& opt, bool headless);
+// The screen registry's names, comma-separated, for help and error texts.
+std::string ScreenNames();
 
 int RunHeadless(const AppOptions& opt);
 int RunWindow(const AppOptions& opt);

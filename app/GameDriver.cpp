@@ -13,7 +13,7 @@ using eng::Node;
 void GameDriver::Step(double seconds) {
     double end = rt_.clock.time + seconds - 1e-9;
     do {
-        rt_.Tick(kFrame);
+        rt_.Tick(frame_);
     } while (rt_.clock.time < end);
 }
 
@@ -35,8 +35,28 @@ eng::Vec2 GameDriver::ScreenPointOf(const Node* n) const {
     return eng::WorldToScreen(rt_.input, {canvas.x * eng::kCanvasToWorld, canvas.y * eng::kCanvasToWorld, 0});
 }
 
-bool GameDriver::Tap(const std::string& path, std::string* why) {
+bool GameDriver::Tap(const std::string& path, std::string* why) { return TapNode(Find(path), why); }
+
+bool GameDriver::Shown(const std::string& path) const {
     Node* n = Find(path);
+    return n && n->activeInHierarchy();
+}
+
+bool GameDriver::TapAt(eng::Vec3 world, const Node* under) {
+    eng::Vec2 at = eng::WorldToScreen(rt_.input, world);
+    eng::Graphic* hit = eng::UiEvents::Raycast(rt_, at);
+    bool onIt = under == nullptr && hit != nullptr;
+    for (Node* p = hit ? hit->node() : nullptr; p && !onIt; p = p->parent())
+        if (p == under) onIt = true;
+    if (!onIt) return false;
+    rt_.input.Queue(eng::Input::EventType::PointerDown, at);
+    rt_.Tick(frame_);
+    rt_.input.Queue(eng::Input::EventType::PointerUp, at);
+    rt_.Tick(frame_);
+    return true;
+}
+
+bool GameDriver::TapNode(Node* n, std::string* why) {
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
         return false;
@@ -50,16 +70,16 @@ bool GameDriver::Tap(const std::string& path, std::string* why) {
         if (p == n) onIt = true;
     if (!onIt) return fail(std::string("covered by ") + (hit ? hit->node()->name : "nothing that takes a tap"));
     rt_.input.Queue(eng::Input::EventType::PointerDown, at);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
     rt_.input.Queue(eng::Input::EventType::PointerUp, at);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
     return true;
 }
 
 void GameDriver::Back() {
     rt_.input.Queue(eng::Input::EventType::BackKeyDown);
     rt_.input.Queue(eng::Input::EventType::BackKeyUp);
-    rt_.Tick(kFrame);
+    rt_.Tick(frame_);
 }
 
 std::string GameDriver::TextOf(const Node* n) {
@@ -74,7 +94,7 @@ bool GameDriver::WaitFor(const std::string& path, double timeout, const std::str
         Node* n = Find(path);
         if (n && n->activeInHierarchy() && (text.empty() || TextOf(n) == text)) return true;
         if (rt_.clock.time >= end) return false;
-        rt_.Tick(kFrame);
+        rt_.Tick(frame_);
     }
 }
 

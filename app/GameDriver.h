@@ -13,7 +13,8 @@ class Runtime;
 class GameDriver {
 public:
     static constexpr double kFrame = 1.0 / 30.0;
-    explicit GameDriver(eng::Runtime& rt) : rt_(rt) {}
+    // frame: the game time of one frame (the engine caps a frame at 0.1 s).
+    explicit GameDriver(eng::Runtime& rt, double frame = kFrame) : rt_(rt), frame_(frame) {}
 
     // Whole frames until at least `seconds` of game time have passed (one frame for 0).
     void Step(double seconds);
@@ -22,6 +23,11 @@ public:
     // Presses and releases the pointer over the middle of the node. Fails (with the reason) when the
     // node is missing, hidden, or covered by something else at that point.
     bool Tap(const std::string& path, std::string* why = nullptr);
+    bool TapNode(eng::Node* n, std::string* why = nullptr);
+    // A tap at a world position, if what takes the pointer there lies under `under` (null: anything).
+    bool TapAt(eng::Vec3 world, const eng::Node* under = nullptr);
+    // The node at path is there and shown.
+    bool Shown(const std::string& path) const;
     void Back();
     // The node's text, or the first text under it; empty when it has none.
     static std::string TextOf(const eng::Node* n);
@@ -33,4 +39,5 @@ public:
 private:
     eng::Vec2 ScreenPointOf(const eng::Node* n) const;
     eng::Runtime& rt_;
+    double frame_;
 };

@@ -21,6 +21,7 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "monetization/AdsSuperManager.h"
 #include "profile/PlayerGlobalData.h"
 
 using G = PlayerGlobalData;
@@ -62,7 +63,7 @@ long long ParseAmount(const std::string& text) {
 
 class Bot {
 public:
-    Bot(eng::Runtime& rt, const BotOptions& o, BotReport& r) : d_(rt), o_(o), r_(r) {}
+    Bot(eng::Runtime& rt, const BotOptions& o, BotReport& r) : d_(rt, o.frameSeconds), o_(o), r_(r) {}
 
     bool Problem(const std::string& what) {
         r_.problems.push_back("loop " + std::to_string(r_.rounds + 1) + ": " + what);
@@ -84,10 +85,17 @@ public:
     bool InLobby() {
         for (int i = 0; i < 30 * 30; ++i) {
             CloseAdIfShown();
-            if (UIManager::instance()->IsFrontUI(&UIType::Dating2UI) && !d_.Find("LoadingUI")) return true;
+            // The ads' screen mask is up from just before an interstitial shows until it has closed.
+            if (UIManager::instance()->IsFrontUI(&UIType::Dating2UI) && !d_.Find("LoadingUI") &&
+                !AdsSuperManager::instance()->maskShown())
+                return true;
             d_.Step(0);
         }
-        return Problem("the lobby never came to the front");
+        std::string above;
+        if (eng::Node* root = UIManager::UIRoot())
+            for (auto& c : root->children())
+                if (c->activeSelf()) above += " " + c->name;
+        return Problem("the lobby never came to the front (shown:" + above + ")");
     }
 
     // Free videos in the lobby until the diamonds cover `need`.
@@ -95,18 +103,19 @@ public:
         for (int tries = 0; G::PlayerDiamonCount() < need && tries < 20; ++tries) {
             eng::Node* earn = d_.Find(kEarn);
             auto* b = earn ? earn->GetComponent<eng::Button>() : nullptr;
-            for (int i = 0; i < 30 * 30 && !(b && b->interactable); ++i) d_.Step(0);
+            // The bar looks for a video every 2 s and asks for a new one every 50 s when a load came back empty.
+            for (int i = 0; i < 120 * 30 && !(b && b->interactable); ++i) d_.Step(0);
             if (!(b && b->interactable)) return Problem("no rewarded video came to earn a stake");
             double before = G::PlayerDiamonCount();
             std::string why;
             if (!d_.Tap(kEarn, &why)) return Problem("earn button: " + why);
-            // The video runs its countdown and closes itself; the reward follows 0.1 s later.
+            // The video runs its countdown and closes itself; the reward follows a moment later.
             for (int i = 0; i < 40 * 30; ++i) {
                 eng::Node* ads = d_.rt().FindRoot(kAdRoot);
                 if (!ads || ads->childCount() == 0) break;
                 d_.Step(0);
             }
-            d_.Step(0.5);
+            d_.Step(1.5);
             double got = G::PlayerDiamonCount() - before;
             if (got != 0 && got != 2) return Problem("a free video paid " + std::to_string(got) + " diamonds, not 2");
             r_.videoDiamonds += static_cast<long long>(got);
@@ -142,7 +151,7 @@ public:
         r_.staked += stake;
         before.diamonds -= static_cast<double>(stake);
 
-        if (!PlayRound(d_, &why)) return Problem("round: " + why);
+        if (!PlayRound(d_, &why, true)) return Problem("round: " + why);
         Balances atSummary = Now();
         if (atSummary.coins != before.coins || atSummary.diamonds != before.diamonds || atSummary.xp != before.xp)
             return Problem("the round itself changed the balances");
@@ -175,6 +184,8 @@ public:
         r_.paidXp += shown.xp;
         r_.levelUps += shown.levelsGained;
 
+        // A popup of the payout may still be on its way out.
+        for (int i = 0; i < 3 * 30 && !UIManager::instance()->IsFrontUI(&UIType::RaltoSumary); ++i) d_.Step(0);
         if (!d_.Tap(kSummary + "/Content/LobbyButton", &why)) return Problem("lobby button: " + why);
         d_.Step(0.2);
         ++r_.rounds;

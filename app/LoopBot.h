@@ -18,6 +18,9 @@ struct BotOptions {
     int cards = 2;
     bool json = false;
     std::string dataDir;  // empty: a fresh game in memory
+    // Game time of one frame. Long runs (the conservation test) may step at the engine's longest frame,
+    // 0.1 s: the same screens and rules, a third of the frames.
+    double frameSeconds = 1.0 / 30.0;
 };
 
 struct BotReport {

@@ -4,13 +4,17 @@
 
 #include "app/AppModes.h"
 #include "app/ScriptMode.h"
+#include "engine/platform/Desktop.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Dabbly: video bingo"};
+    app.footer("The saved game lives in " + eng::platform::DefaultSaveFolderText() +
+               ". --headless and screenshot play a fresh in-memory save unless --data-dir names a folder.");
     AppOptions opt;
-    app.add_flag("--headless", opt.headless, "run without a window or sound device");
+    app.add_flag("--headless", opt.headless, "run without a window or sound device, in real time");
+    app.add_flag("--fast", opt.fast, "with --headless: step as fast as possible (tests, bots, CI)");
     app.add_option("--seconds", opt.seconds, "stop after this much game time (seconds)");
-    app.add_option("--data-dir", opt.dataDir, "folder of the saved game");
+    app.add_option("--data-dir", opt.dataDir, "folder of the saved game (default: see below)");
     app.add_option("--seed", opt.seed, "seed of the random generator");
     app.add_flag("--mute", opt.mute, "no sound");
     app.add_option("--speed-round", opt.speedRound,
@@ -24,9 +28,9 @@ int main(int argc, char** argv) {
 
     auto* shot = app.add_subcommand("screenshot", "render one screen headlessly to a PNG");
     std::string screen, out;
-    shot->add_option("--screen", screen, "screen by registry name (e.g. Dating2UI)")->required();
-    shot->add_option("--out", out, "PNG file to write")->required();
-    shot->add_option("--data-dir", opt.dataDir, "folder of the saved game");
+    shot->add_option("--screen", screen, "screen by registry name, any case: " + ScreenNames())->required();
+    shot->add_option("--out", out, "PNG file to write (.png)")->required();
+    shot->add_option("--data-dir", opt.dataDir, "folder of a saved game to show (default: a fresh one)");
     shot->add_option("--seed", opt.seed, "seed of the random generator");
     shot->add_option("--seconds", opt.seconds, "game time to let the screen settle before the shot");
     shot->add_option("--cards", opt.roundCards, "RaltoMainGame: cards in the round (1 to 4)")->check(CLI::Range(1, 4));
@@ -34,7 +38,17 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 600.0));
 
     AddExtraCommands(app);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line that says what was wrong; --help has the rest.
+        std::fprintf(stderr, "dabbly: %s (see --help)\n", e.what());
+        return e.get_exit_code();
+    }
     if (version) {
         std::printf("dabbly %s\n", DABBLY_VERSION);
         return 0;

@@ -157,9 +157,15 @@ bool UIManager::IsFrontUI(const GameAsset* asset) const {
     if (!ui || !ui->activeInHierarchy()) return false;
     Node* home = ui->parent();
     if (!home) return true;
+    // Only screens count: managers keep their own nodes under the canvas too (the ads mask's holder).
+    auto isScreen = [&](const Node* n) {
+        for (auto& [key, item] : m_allUIItem)
+            if (item->uiObj.Get() == n) return true;
+        return false;
+    };
     const auto& siblings = home->children();
     for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-        if ((*it)->IsDestroyed() || !(*it)->activeSelf()) continue;
+        if ((*it)->IsDestroyed() || !(*it)->activeSelf() || !isScreen(it->get())) continue;
         return it->get() == ui;
     }
     return false;

@@ -1,9 +1,9 @@
 #include "core/WWWResouceMannager.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/Log.h"
+#include "engine/Picture.h"
 #include "engine/Ref.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/Image.h"
@@ -99,16 +99,13 @@ eng::Routine WWWResouceMannager::ServeQueue() {
 
 eng::SpritePtr WWWResouceMannager::MakeSprite(const std::vector<std::uint8_t>& bytes, const std::string& name,
                                               std::string* error) {
-    SDL_Surface* surface = nullptr;
-    if (!bytes.empty()) {
-        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
-            surface = IMG_Load_RW(rw, 1);
-    }
-    if (!surface) {
-        if (error) *error = std::string("not a picture: ") + (bytes.empty() ? "no data" : IMG_GetError());
+    std::string why;
+    auto sprite = eng::DecodePicture(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, &why);
+    if (!sprite) {
+        if (error) *error = "not a picture: " + why;
         return nullptr;
     }
-    auto sprite = eng::Sprite::FromSurface(surface, name);
     sprite->pivot = {0.5f, 0.5f};
     sprite->pixelsPerUnit = 100;
     return sprite;

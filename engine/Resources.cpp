@@ -11,6 +11,7 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
 #include "engine/platform/Platform.h"
 
 namespace eng {
@@ -108,7 +109,12 @@ std::optional<std::string> Resources::LoadText(const std::string& path) const {
 std::shared_ptr<const Json> Resources::LoadTemplate(const std::string& path) {
     // Read from disk every time: only the screen manager decides what to hold on to.
     auto text = LoadText(path);
-    if (!text) return nullptr;
+    if (!text) {
+        // Once per screen and run: a button pressed again must not repeat it.
+        if (missingTemplates_.insert(Lower(path)).second)
+            Log("resources: no template " + path + " under " + root_ + "; nothing to show");
+        return nullptr;
+    }
     ++templateLoads_;
     auto j = ParseJson(*text);
     if (!j || !j->is_object()) {
@@ -123,8 +129,12 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     SpritePtr sprite;
     if (auto file = FindFile(key, {".png", ".jpg"})) {
-        sprite = Sprite::FromSurface(IMG_Load(file->c_str()), path);
-        if (!sprite) Log("resources: picture " + path + " could not be read: " + IMG_GetError());
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::string why;
+        sprite = DecodePicture(bytes.str(), path, &why);
+        if (!sprite) Log("resources: picture " + path + " refused: " + why);
     }
     sprites_[key] = sprite;
     return sprite;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/JsonFwd.h"
@@ -18,7 +19,8 @@ public:
     // The file for a resource path, trying the given extensions in order (an exact name first).
     std::optional<std::string> FindFile(const std::string& path, const std::vector<std::string>& exts) const;
     std::optional<std::string> LoadText(const std::string& path) const;
-    // A template (screen) by its load path; malformed JSON counts as missing (logged once).
+    // A template (screen) by its load path. A missing one is logged once per path; malformed JSON counts as
+    // missing (logged each time).
     std::shared_ptr<const Json> LoadTemplate(const std::string& path);
     SpritePtr LoadSprite(const std::string& path);
     std::size_t templateLoads() const { return templateLoads_; }
@@ -30,6 +32,7 @@ private:
     std::string root_;
     std::unordered_map<std::string, std::string> index_;  // lower-case relative path -> real path
     std::unordered_map<std::string, SpritePtr> sprites_;
+    std::unordered_set<std::string> missingTemplates_;  // already reported
     std::size_t templateLoads_ = 0;
 };
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/platform/Desktop.h"
 
 namespace eng {
 namespace {
@@ -75,6 +76,7 @@ private:
 }  // namespace
 
 std::shared_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+    platform::QuietSystemSoundLog();  // our own line below says it, once
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log(std::string("audio: no sound device (") + SDL_GetError() + "); playing without sound");
         return nullptr;

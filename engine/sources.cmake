@@ -8,6 +8,7 @@ target_sources(dabbly_engine PRIVATE
   engine/Log.cpp
   engine/Node.cpp
   engine/NullAudioBackend.cpp
+  engine/Picture.cpp
   engine/Prefs.cpp
   engine/Random.cpp
   engine/Resources.cpp
@@ -17,6 +18,7 @@ target_sources(dabbly_engine PRIVATE
   engine/WebRequest.cpp
   engine/platform/BuildSettings.cpp
   engine/platform/Platform.cpp
+  engine/platform/Desktop.cpp
   engine/platform/Launch.cpp
   engine/ui/UiParts.cpp
   engine/ui/Animator.cpp

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "bingo/PlayerDataMannager.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
 

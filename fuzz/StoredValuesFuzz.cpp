@@ -7,6 +7,8 @@
 
 #include "bingo/PlayerDataMannager.h"
 #include "engine/Json.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"

@@ -10,6 +10,7 @@
 
 #include "app/GameApp.h"
 #include "engine/Json.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/render/HeadlessRenderer.h"

@@ -218,7 +218,24 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
     if (masked) PopClip();
 }
 
+void Renderer::Sign(const void* bytes, std::size_t n) {
+    auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) signature_ = (signature_ ^ p[i]) * 1099511628211ull;  // FNV-1a
+}
+
+std::uint64_t Renderer::SceneSignature(Runtime& rt) {
+    signing_ = true;
+    signature_ = 14695981039346656037ull;
+    for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
+    signing_ = false;
+    return signature_;
+}
+
 bool Renderer::PushClip(const Affine& sm, UiRect r) {
+    if (signing_) {
+        SignAll(sm.a, sm.b, sm.c, sm.d, sm.tx, sm.ty, r.x, r.y, r.w, r.h);
+        return true;
+    }
     Vec2 p[4] = {sm.Apply({r.x, r.y}), sm.Apply({r.x + r.w, r.y}), sm.Apply({r.x, r.y + r.h}),
                  sm.Apply({r.x + r.w, r.y + r.h})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -237,6 +254,7 @@ bool Renderer::PushClip(const Affine& sm, UiRect r) {
 }
 
 void Renderer::PopClip() {
+    if (signing_) return;
     clips_.pop_back();
     if (clips_.empty()) {
         SDL_RenderSetClipRect(r_, nullptr);
@@ -566,6 +584,14 @@ const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
 
 void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Color mod, const FillSpec& fill) {
     if (r.w <= 0 || r.h <= 0) return;
+    if (signing_) {
+        SignAll('s', m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.w, r.h, mod.r, mod.g, mod.b, mod.a);
+        SignAll(style.kind, style.color.r, style.color.g, style.color.b, style.color.a, style.radius, style.gradient,
+                style.from.r, style.from.g, style.from.b, style.from.a, style.to.r, style.to.g, style.to.b, style.to.a,
+                style.outlineWidth, style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
+                style.outlineColor.a, style.bake, fill.method, fill.amount, fill.origin, fill.clockwise);
+        return;
+    }
     Affine sm = ToScreen(m);
     ShapeKind kind = style.kind;
     if (kind == ShapeKind::RoundedRect && style.radius <= 0) kind = ShapeKind::Rect;
@@ -606,10 +632,26 @@ void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Col
 }
 
 void Renderer::DrawSprite(const Affine& m, const SpritePtr& sprite, UiRect r, Color color, const FillSpec& fill) {
+    if (signing_) {
+        const Sprite* which = sprite.get();
+        SignAll('p', which, m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.w, r.h, color.r, color.g, color.b, color.a,
+                fill.method, fill.amount, fill.origin, fill.clockwise);
+        return;
+    }
     if (auto* t = SpriteTexture(sprite)) TexturedFilled(t, ToScreen(m), r, color, fill);
 }
 
 void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color mod) {
+    if (signing_) {
+        SignAll('t', m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.w, r.h, mod.r, mod.g, mod.b, mod.a);
+        Sign(style.text.data(), style.text.size());
+        SignAll(style.text.size(), style.color.r, style.color.g, style.color.b, style.color.a, style.fontSize,
+                style.align, style.valign, style.wrap, style.fit, style.outlineWidth, style.outlineColor.r,
+                style.outlineColor.g, style.outlineColor.b, style.outlineColor.a, style.shadow, style.shadowColor.r,
+                style.shadowColor.g, style.shadowColor.b, style.shadowColor.a, style.shadowOffset.x,
+                style.shadowOffset.y, style.bake);
+        return;
+    }
     if (style.text.empty() || !fonts_.available()) return;
     // Glyphs are rendered at the screen's detail, but never so big that one text costs more than a few
     // screens of memory (a huge size or a very long text is drawn from a coarser texture instead).
@@ -658,6 +700,13 @@ void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color
 
 void Renderer::DrawMesh(const Affine& m, const std::vector<PaintVertex>& vertices, const std::vector<int>& indices,
                         const SpritePtr& sprite) {
+    if (signing_) {
+        const Sprite* which = sprite.get();
+        SignAll('m', which, m.a, m.b, m.c, m.d, m.tx, m.ty, vertices.size(), indices.size());
+        for (auto& v : vertices) SignAll(v.pos.x, v.pos.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y);
+        if (!indices.empty()) Sign(indices.data(), indices.size() * sizeof(int));
+        return;
+    }
     if (vertices.empty() || indices.empty()) return;
     const CachedTexture* t = sprite ? SpriteTexture(sprite) : nullptr;
     Affine sm = ToScreen(m);

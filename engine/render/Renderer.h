@@ -61,6 +61,9 @@ public:
     void DrawScene(Runtime& rt);
     // Draws one subtree as it stands in the scene (no clear).
     void DrawSubtree(Node* n);
+    // A fingerprint of everything DrawScene would draw now, found without drawing: equal fingerprints
+    // draw equal frames, so a window can skip a frame in which nothing changed.
+    std::uint64_t SceneSignature(Runtime& rt);
     const Stats& stats() const { return stats_; }
     std::size_t textCacheSize() const { return textCache_.size(); }
     std::size_t shapeCacheSize() const { return shapeCache_.size(); }
@@ -125,7 +128,14 @@ private:
     bool fontResolved_ = false;
     Affine screen_;
     float detail_ = 1;
-    float targetW_ = 1e6f, targetH_ = 1e6f;  // the drawing area, in the units draws are given in
+    float targetW_ = 1e6f, targetH_ = 1e6f;
+    bool signing_ = false;  // SceneSignature's walk: draws are only folded into signature_
+    std::uint64_t signature_ = 0;
+    void Sign(const void* bytes, std::size_t n);
+    template <class... T>
+    void SignAll(const T&... v) {
+        (Sign(&v, sizeof v), ...);
+    }  // the drawing area, in the units draws are given in
     Stats stats_;
     std::uint64_t frame_ = 0;
     TextureCache<TextKey, TextKeyHash> textCache_;

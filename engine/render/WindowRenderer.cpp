@@ -39,12 +39,20 @@ WindowRenderer::~WindowRenderer() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowRenderer::Render(Runtime& rt) {
-    if (!renderer_) return;
+bool WindowRenderer::Render(Runtime& rt) {
+    if (!renderer_) return false;
+    // A still screen is not drawn again: drawing is most of a frame's cost, and a still lobby would
+    // otherwise keep the processor busy for nothing.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    std::uint64_t signature = renderer_->SceneSignature(rt);
+    if (shown_ && signature == shownSignature_ && w == shownW_ && h == shownH_) return false;
+    shown_ = true, shownSignature_ = signature, shownW_ = w, shownH_ = h;
     // Letterbox bars in black; the canvas itself is cleared by the renderer.
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
     renderer_->DrawScene(rt);
     SDL_RenderPresent(sdl_);
+    return true;
 }
 }  // namespace eng

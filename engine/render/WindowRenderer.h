@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,11 @@ public:
     WindowRenderer& operator=(const WindowRenderer&) = delete;
 
     bool ok() const { return renderer_ != nullptr; }
-    // Draws the runtime's scene and shows it.
-    void Render(Runtime& rt);
+    // Draws the runtime's scene and shows it, unless it would look exactly like the frame on screen;
+    // true when it drew.
+    bool Render(Runtime& rt);
+    // The next Render draws whatever happened (the window was uncovered, resized, ...).
+    void Invalidate() { shown_ = false; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdl() const { return sdl_; }
     Renderer* renderer() const { return renderer_.get(); }
@@ -39,5 +43,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    bool shown_ = false;  // the frame on screen is the one signed below
+    std::uint64_t shownSignature_ = 0;
+    int shownW_ = 0, shownH_ = 0;
 };
 }  // namespace eng

@@ -140,15 +140,21 @@ TEST_F(UIManagerTest, CopyDestroyedElsewhereIsRebuilt) {
     EXPECT_EQ(ui->OpenCount(), 1u);
 }
 
-TEST_F(UIManagerTest, MissingOrMalformedTemplateShowsNothing) {
+// Nothing is shown for a missing or malformed template, and the log says so (a missing one once, however
+// often it is asked for: it used to be silent).
+TEST_F(UIManagerTest, MissingOrMalformedTemplateShowsNothingAndIsLogged) {
     int calls = 0;
     eng::Action<Node*> cb([&](Node*) { ++calls; });
+    ui->OpenUI(&kMissing, cb);
     ui->OpenUI(&kMissing, cb);
     ui->OpenUI(&kBroken, cb);
     ui->OpenUI(nullptr, cb);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(ui->OpenCount(), 0u);
     EXPECT_TRUE(h->Logged("malformed"));
+    int missing = 0;
+    for (auto& line : h->rt().logLines) missing += line.find("no template prefabs/nothing") != std::string::npos;
+    EXPECT_EQ(missing, 1);
 }
 
 TEST_F(UIManagerTest, LobbyTemplateIsHeldAfterFirstLoad) {

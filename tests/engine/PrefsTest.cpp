@@ -19,6 +19,13 @@
 namespace {
 namespace fs = std::filesystem;
 
+// "k12": built by appending, since GCC 12 warns (wrongly) about a literal added in front of a string.
+std::string Tagged(const char* tag, std::int32_t i) {
+    std::string s(tag);
+    s += std::to_string(i);
+    return s;
+}
+
 struct PrefsFile : ::testing::Test {
     test::TempDir temp;
     const fs::path& dir = temp.path;
@@ -89,11 +96,11 @@ TEST_F(PrefsFile, KillDuringABurstKeepsEveryCompletedWrite) {
             ::close(fds[0]);
             eng::Prefs prefs(path);
             for (std::int32_t i = 0; i < 1'000'000; ++i) {
-                std::string key = "k" + std::to_string(i);
+                std::string key = Tagged("k", i);
                 if (i % 2)
                     prefs.SetInt(key, i * 7);
                 else
-                    prefs.SetString(key, "v" + std::to_string(i));
+                    prefs.SetString(key, Tagged("v", i));
                 if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
             }
             ::_exit(0);
@@ -115,12 +122,12 @@ TEST_F(PrefsFile, KillDuringABurstKeepsEveryCompletedWrite) {
         for (auto& line : rt->logLines) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
         auto& p = rt->prefs();
         for (std::int32_t i = 0; i <= last; ++i) {
-            std::string key = "k" + std::to_string(i);
+            std::string key = Tagged("k", i);
             ASSERT_TRUE(p.HasKey(key)) << key << " of " << last;
             if (i % 2)
                 ASSERT_EQ(p.GetInt(key), i * 7) << key;
             else
-                ASSERT_EQ(p.GetString(key), "v" + std::to_string(i)) << key;
+                ASSERT_EQ(p.GetString(key), Tagged("v", i)) << key;
         }
     }
 }
@@ -234,8 +241,8 @@ TEST_F(PrefsFile, ReadOnlySaveLogsOnceAndKeepsChangesInMemory) {
         p.DeleteKey("PlayerCoinCount");
         p.SetString("name", "kept in memory");
         p.Flush();
-        r += " " + p.GetString("name") + (p.keepsProgress() ? " kept" : " not kept");
-        r += " " + std::to_string(rt->logLines.size()) + " line";
+        r += ' ' + p.GetString("name") + (p.keepsProgress() ? " kept" : " not kept");
+        r += ' ' + std::to_string(rt->logLines.size()) + " line";
         return r;
     });
     ASSERT_TRUE(report);

@@ -1,0 +1,75 @@
+#include "engine/Picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+
+namespace eng {
+namespace {
+std::uint32_t Be(std::string_view b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | static_cast<std::uint8_t>(b[at + i]);
+    return v;
+}
+}  // namespace
+
+std::optional<PictureSize> ReadPictureSize(std::string_view b) {
+    static constexpr std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
+    if (b.size() >= 24 && b.substr(0, 8) == kPng && b.substr(12, 4) == "IHDR") {
+        std::uint32_t w = Be(b, 16, 4), h = Be(b, 20, 4);
+        if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+        return PictureSize{static_cast<int>(w), static_cast<int>(h), "PNG"};
+    }
+    if (b.size() >= 4 && static_cast<std::uint8_t>(b[0]) == 0xFF && static_cast<std::uint8_t>(b[1]) == 0xD8) {
+        // The size sits in the first start-of-frame segment; walk the segments before it.
+        std::size_t at = 2;
+        while (at + 4 <= b.size()) {
+            if (static_cast<std::uint8_t>(b[at]) != 0xFF) return std::nullopt;
+            std::uint8_t marker = static_cast<std::uint8_t>(b[at + 1]);
+            if (marker == 0xFF) {  // fill byte
+                ++at;
+                continue;
+            }
+            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+                at += 2;
+                continue;
+            }
+            if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame
+            std::uint32_t len = Be(b, at + 2, 2);
+            if (len < 2) return std::nullopt;
+            bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (at + 9 > b.size()) return std::nullopt;
+                std::uint32_t h = Be(b, at + 5, 2), w = Be(b, at + 7, 2);
+                if (w == 0 || h == 0) return std::nullopt;
+                return PictureSize{static_cast<int>(w), static_cast<int>(h), "JPG"};
+            }
+            at += 2 + len;
+        }
+    }
+    return std::nullopt;
+}
+
+SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
+    auto fail = [&](std::string reason) -> SpritePtr {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    auto size = ReadPictureSize(bytes);
+    if (!size) return fail(bytes.empty() ? "no data" : "not a PNG or JPEG picture");
+    if (size->width > kMaxPictureSide || size->height > kMaxPictureSide)
+        return fail(std::string(size->format) + " of " + std::to_string(size->width) + " x " +
+                    std::to_string(size->height) + " pixels is larger than " + std::to_string(kMaxPictureSide) +
+                    " x " + std::to_string(kMaxPictureSide));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    // Decoded as what the header says it is, so no other decoder gets to read the bytes.
+    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, size->format) : nullptr;
+    if (!s) return fail(std::string("could not be decoded: ") + IMG_GetError());
+    if (s->w != size->width || s->h != size->height) {
+        SDL_FreeSurface(s);
+        return fail("decoded size differs from its header");
+    }
+    return Sprite::FromSurface(s, name);
+}
+}  // namespace eng

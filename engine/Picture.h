@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Sprite.h"
+
+namespace eng {
+// Pictures are decoded only once their declared size is known to be reasonable: a small file can declare
+// 30000 x 30000 pixels and cost gigabytes to decode.
+inline constexpr int kMaxPictureSide = 4096;
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    const char* format = "";
+};
+// The size a PNG or JPEG declares in its header, read without decoding; nothing for other or broken data.
+std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
+
+// Decodes a PNG or JPEG of at most kMaxPictureSide on each side into a sprite named `name`. Null with the
+// reason in *why for anything else (another format, a broken file, a picture that is too large).
+SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why = nullptr);
+}  // namespace eng

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/AppModes.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+int Lines(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+// Points the per-user data folder somewhere harmless for one test.
+struct DataHome {
+    std::optional<std::string> saved;
+    explicit DataHome(const fs::path& dir) {
+        if (const char* v = std::getenv("XDG_DATA_HOME")) saved = v;
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~DataHome() {
+        if (saved)
+            setenv("XDG_DATA_HOME", saved->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+};
+}  // namespace
+
+// Each failure of the screenshot command is one line that says what is allowed, with a non-zero exit; a
+// screen that has no template used to exit 0 with a picture of the lobby.
+TEST(Screenshot, FailuresSayWhyInOneLineAndSuccessLeavesThePlayersSaveAlone) {
+    test::TempDir temp;
+    fs::create_directories(temp.path / "no-assets");
+    DataHome home(temp.path / "home");
+    struct Case {
+        const char* screen;
+        const char* out;
+        bool emptyAssets;
+        int rc;
+        const char* says;
+    } cases[] = {
+        {"VdioBingoMainGame", "round.png", true, 1, "screenshot: screen 'VdioBingoMainGame' cannot be built: it has no template"},
+        {"Nope", "x.png", false, 2, "unknown screen 'Nope'; screens: Dating2UI, EarnChipsPopup"},
+        {"Dating2UI", "lobby.jpg", false, 2, "--out must name a .png file"},
+        {"dating2ui", "lobby.PNG", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        AppOptions opt;
+        opt.seed = 3;
+        opt.seconds = 0.2;
+        if (c.emptyAssets) opt.assetsRoot = (temp.path / "no-assets").string();
+        const std::string out = (temp.path / c.out).string();
+        ::testing::internal::CaptureStderr();
+        int rc = RunScreenshot(opt, c.screen, out);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, c.rc) << err;
+        if (c.rc == 0) {
+            EXPECT_EQ(err, "");
+            EXPECT_GT(fs::file_size(out), 1000u);
+        } else {
+            EXPECT_EQ(Lines(err), 1) << err;
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+    EXPECT_FALSE(fs::exists(temp.path / "home")) << "a screenshot opened the player's own save";
+}
