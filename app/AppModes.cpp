@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
 #include "app/GameApp.h"
+#include "app/PlatformServices.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/AudioBackend.h"
@@ -22,6 +24,14 @@ std::uint64_t SeedFor(const AppOptions& opt) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The desktop device of a runtime made here (dropped files go to it).
+DesktopDevice*& Device(eng::Runtime& rt) {
+    struct Slot {
+        DesktopDevice* device = nullptr;
+    };
+    return rt.Statics<Slot>().device;
+}
+
 std::unique_ptr<eng::Runtime> MakeRuntime(const AppOptions& opt, bool headless) {
     eng::Runtime::Options ro;
     ro.prefsPath = GameApp::PrefsPathFor(opt.dataDir);
@@ -31,6 +41,10 @@ std::unique_ptr<eng::Runtime> MakeRuntime(const AppOptions& opt, bool headless) 
     GameApp::RegisterGameComponents(*rt);
     // Headless runs never open a sound device; they record what would have played.
     eng::InstallAudio(*rt, !headless && !opt.mute, opt.mute);
+    GameApp::PlatformOptions platform;
+    platform.store = !opt.store.empty() ? opt.store : headless ? "approve" : "ask";
+    if (const char* photo = std::getenv("DABBLY_PHOTO")) platform.device.photoPath = photo;
+    Device(*rt) = GameApp::InstallPlatformServices(*rt, platform);
     return rt;
 }
 
@@ -70,6 +84,12 @@ int RunWindow(const AppOptions& opt) {
         return 1;
     }
     eng::EventPump pump(window.sdl());
+    // A picture dropped on the window becomes the player's photo.
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    pump.onOtherEvent = [&rt](const SDL_Event& e) {
+        if (DesktopDevice* device = Device(*rt)) device->OnSdlEvent(e);
+        else if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
+    };
     GameApp::BuildStartScene(*rt);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

@@ -12,6 +12,7 @@ struct AppOptions {
     std::string dataDir;
     std::uint64_t seed = 0;  // 0: from the clock
     bool mute = false;
+    std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
 };
 
 int RunHeadless(const AppOptions& opt);

@@ -11,6 +11,8 @@
 #include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "monetization/AdsSuperManager.h"
+#include "monetization/TapjoyController.h"
 #include "engine/ui/UiEvents.h"
 #include "bingo/PlayerDataMannager.h"
 #include "lobby/DatingCenter.h"
@@ -39,12 +41,14 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<TabsController>("TabsController");
     reg.Register<RaltoGird>("RaltoGird");
     reg.Register<FixCountScorll>("FixCountScorll");
+    reg.Register<TapjoyController>("TapjoyController");
     reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
     reg.Register<GapHintUI>("GapHintUI");
     RegisterEffectComponents(reg);
 
     // Seams for the screens below the folders they need.
     eng::Runtime::Scope scope(rt);
+    StartMain::SetAdsInit([] { AdsSuperManager::instance()->Init(); });
     GameTypeMannager::InstallSwitch();
     TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
     ConnectSound(rt);
@@ -71,6 +75,8 @@ void BuildStartScene(eng::Runtime& rt, bool clearData) {
     root->rect.sizeDelta = {0, 0};
     auto* start = canvas->AddComponent<StartMain>();
     start->clearData = clearData;
+    // Decides once per install whether the offer wall connects.
+    canvas->AddComponent<TapjoyController>();
 }
 
 std::string PrefsPathFor(const std::string& dataDir) {

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "folder of the saved game");
     app.add_option("--seed", opt.seed, "seed of the random generator");
     app.add_flag("--mute", opt.mute, "no sound");
+    app.add_option("--store", opt.store, "sandbox store's answer to purchases: approve, decline or ask")
+        ->check(CLI::IsMember({"approve", "decline", "ask"}));
     bool version = false;
     app.add_flag("--version", version, "print the version and exit");
 

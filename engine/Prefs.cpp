@@ -45,7 +45,9 @@ bool Prefs::Open(const std::string& path) {
     sqlite3_busy_timeout(db_, 2000);
     auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
     bool ok = exec("PRAGMA journal_mode=WAL;") && exec("PRAGMA synchronous=NORMAL;") &&
-              exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);");
+              exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);") &&
+              exec("CREATE TABLE IF NOT EXISTS orders (token TEXT PRIMARY KEY, product TEXT NOT NULL, "
+                   "state TEXT NOT NULL);");
     sqlite3_stmt* q = nullptr;
     if (ok) ok = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs;", -1, &q, nullptr) == SQLITE_OK;
     if (ok) {
@@ -95,7 +97,10 @@ void Prefs::Write(const std::string& key, const Value& v) {
         sqlite3_bind_int64(upsert_, 3, v.i);
     else
         sqlite3_bind_text(upsert_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) Log("prefs: could not write " + key + ": " + sqlite3_errmsg(db_));
+    if (sqlite3_step(upsert_) != SQLITE_DONE) {
+        Log("prefs: could not write " + key + ": " + sqlite3_errmsg(db_));
+        if (txDepth_ > 0) txFailed_ = true;
+    }
     sqlite3_reset(upsert_);
 }
 
@@ -129,6 +134,106 @@ void Prefs::DeleteKey(const std::string& key) {
 void Prefs::DeleteAll() {
     mirror_.clear();
     if (db_) sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr);
+}
+
+bool Prefs::Transaction(const std::function<void()>& body) {
+    if (txDepth_ > 0) {
+        body();
+        return !txFailed_;
+    }
+    auto exec = [&](const char* sql) {
+        return !db_ || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!exec("BEGIN IMMEDIATE;")) {
+        Log(std::string("prefs: could not begin a transaction: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    txSnapshot_ = mirror_;
+    txOrdersSnapshot_ = memoryOrders_;
+    txFailed_ = false;
+    ++txDepth_;
+    body();
+    --txDepth_;
+    bool ok = !txFailed_ && exec("COMMIT;");
+    if (!ok) {
+        if (db_) Log(std::string("prefs: transaction rolled back: ") + sqlite3_errmsg(db_));
+        exec("ROLLBACK;");
+        mirror_ = std::move(*txSnapshot_);
+        memoryOrders_ = std::move(*txOrdersSnapshot_);
+    }
+    txSnapshot_.reset();
+    txOrdersSnapshot_.reset();
+    txFailed_ = false;
+    return ok;
+}
+
+bool Prefs::PutOrder(const Order& order) {
+    if (!db_) {
+        for (auto& o : memoryOrders_)
+            if (o.token == order.token) {
+                o.state = order.state;
+                return true;
+            }
+        memoryOrders_.push_back(order);
+        return true;
+    }
+    sqlite3_stmt* q = nullptr;
+    bool ok = sqlite3_prepare_v2(db_,
+                                 "INSERT INTO orders (token, product, state) VALUES (?, ?, ?) "
+                                 "ON CONFLICT(token) DO UPDATE SET state = excluded.state;",
+                                 -1, &q, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(q, 1, order.token.data(), static_cast<int>(order.token.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 2, order.product.data(), static_cast<int>(order.product.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q, 3, order.state.data(), static_cast<int>(order.state.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(q) == SQLITE_DONE;
+    }
+    if (!ok) {
+        Log("prefs: could not record order " + order.token + ": " + sqlite3_errmsg(db_));
+        if (txDepth_ > 0) txFailed_ = true;
+    }
+    sqlite3_finalize(q);
+    return ok;
+}
+
+std::optional<Prefs::Order> Prefs::GetOrder(const std::string& token) const {
+    if (!db_) {
+        for (auto& o : memoryOrders_)
+            if (o.token == token) return o;
+        return std::nullopt;
+    }
+    std::optional<Order> out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT product, state FROM orders WHERE token = ?;", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+            auto col = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(q, i);
+                return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, i)) : std::string();
+            };
+            out = Order{token, col(0), col(1)};
+        }
+    }
+    sqlite3_finalize(q);
+    return out;
+}
+
+std::vector<Prefs::Order> Prefs::Orders() const {
+    if (!db_) return memoryOrders_;
+    std::vector<Order> out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT token, product, state FROM orders ORDER BY rowid;", -1, &q, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            auto col = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(q, i);
+                return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, i)) : std::string();
+            };
+            out.push_back(Order{col(0), col(1), col(2)});
+        }
+    }
+    sqlite3_finalize(q);
+    return out;
 }
 
 void Prefs::Flush() {

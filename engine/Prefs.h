@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,6 +33,26 @@ public:
     // Checkpoints the journal into the main file.
     void Flush();
     const std::string& path() const { return path_; }
+
+    // Runs body as one transaction: every set and every order change it makes is committed together or
+    // not at all (a crash in between leaves none of them). Nested calls join the outer one. False when the
+    // commit failed; the values body changed are then read back as they were before.
+    bool Transaction(const std::function<void()>& body);
+    bool inTransaction() const { return txDepth_ > 0; }
+
+    // The ledger of store orders, kept in the same file as the preferences so that granting an order and
+    // recording it can share one transaction. The order token is the key; DeleteAll leaves the ledger alone.
+    struct Order {
+        std::string token;
+        std::string product;
+        std::string state;
+        bool operator==(const Order&) const = default;
+    };
+    // Inserts the order, or updates the state of the one with that token (its product is kept).
+    bool PutOrder(const Order& order);
+    std::optional<Order> GetOrder(const std::string& token) const;
+    // Every order, oldest first.
+    std::vector<Order> Orders() const;
     bool persistent() const { return db_ != nullptr && path_ != ":memory:"; }
 
 private:
@@ -46,5 +68,11 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::unordered_map<std::string, Value> mirror_;
+    std::optional<std::unordered_map<std::string, Value>> txSnapshot_;
+    int txDepth_ = 0;
+    bool txFailed_ = false;
+    // Without a database (the simulator's plain table) the ledger lives here.
+    std::vector<Order> memoryOrders_;
+    std::optional<std::vector<Order>> txOrdersSnapshot_;
 };
 }  // namespace eng

@@ -17,6 +17,7 @@ target_sources(dabbly_engine PRIVATE
   engine/WebRequest.cpp
   engine/platform/BuildSettings.cpp
   engine/platform/Platform.cpp
+  engine/platform/Launch.cpp
   engine/ui/UiParts.cpp
   engine/ui/Animator.cpp
   engine/ui/Button.cpp

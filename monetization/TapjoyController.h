@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+
+// Connects the offer wall, or leaves it unconnected for a share of installs decided once from a remote
+// percentage (the game's one web request).
+class TapjoyController : public eng::Component {
+public:
+    static constexpr const char* key = "IsActiveTapjoyAdSdk";
+    static constexpr int kDefaultPercent = 70;
+    static constexpr std::size_t kSwitchMaxBytes = 256;
+
+    bool usedCut = true;
+    bool usedWeb = true;
+    std::string url;  // empty: the build setting
+
+    void LoadProperties(const nlohmann::json& props) override;
+    void Start() override;
+
+    // Decides with percentage P: stores key = 1 (stay unconnected) for r <= P x 10, r drawn from 1..1000.
+    void Decide(int percent);
+    // The switch file's percentage: a decimal integer, blanks around it allowed; 0 for anything else.
+    static int ParseSwitchPercent(std::string_view body);
+    // The switch address; a relative "file://" address names a file under the game's assets.
+    static std::string SwitchUrl(const std::string& configured);
+
+    static bool IsConnected();
+
+private:
+    eng::Routine FetchAndDecide();
+    void Finish();
+    void Connect();
+};
