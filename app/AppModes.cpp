@@ -110,6 +110,20 @@ int RunWindow(const AppOptions& opt) {
     return 0;
 }
 
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 16 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w, height = h;
+    return true;
+}
+
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out) {
     const GameAsset* asset = UIType::ByName(screen);
     if (!asset) {
@@ -117,9 +131,18 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
                      screen.c_str());
         return 2;
     }
+    int width = static_cast<int>(eng::kCanvasWidth), height = static_cast<int>(eng::kCanvasHeight);
+    if (!opt.size.empty() && !ParseScreenSize(opt.size, width, height)) {
+        std::fprintf(stderr, "screenshot: --size wants WIDTHxHEIGHT, each 16 to 8192 (e.g. 1024x768), not '%s'\n",
+                     opt.size.c_str());
+        return 2;
+    }
     auto rt = MakeRuntime(opt, true);
     eng::Runtime::Scope scope(*rt);
-    eng::HeadlessRenderer shot;
+    // The device's screen: the canvas and the camera fit themselves to it.
+    rt->input.screenWidth = width;
+    rt->input.screenHeight = height;
+    eng::HeadlessRenderer shot({}, width, height);
     if (!shot.ok()) {
         std::fprintf(stderr, "screenshot: no software renderer available\n");
         return 1;

@@ -13,10 +13,13 @@ struct AppOptions {
     std::uint64_t seed = 0;  // 0: from the clock
     bool mute = false;
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
+    std::string size;   // screenshot's device size "WxH"; empty: the reference 1334x750
 };
 
 int RunHeadless(const AppOptions& opt);
 int RunWindow(const AppOptions& opt);
+// "1024x768" -> 1024, 768; false (and nothing set) for anything else or sides outside 16..8192.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out);
 // Subcommands that live in their own files (the simulator); -1 when none of them was chosen.
 void AddExtraCommands(CLI::App& app);

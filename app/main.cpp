@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     shot->add_option("--data-dir", opt.dataDir, "folder of the saved game");
     shot->add_option("--seed", opt.seed, "seed of the random generator");
     shot->add_option("--seconds", opt.seconds, "game time to let the screen settle before the shot");
+    shot->add_option("--size", opt.size, "device size to render at, WIDTHxHEIGHT (default 1334x750)");
 
     AddExtraCommands(app);
     CLI11_PARSE(app, argc, argv);

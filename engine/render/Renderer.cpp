@@ -91,13 +91,15 @@ Renderer::~Renderer() {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
 }
 
-void Renderer::BeginFrame() {
+void Renderer::BeginFrame(const Input& in) {
     stats_ = {};
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0) SDL_GetRendererOutputSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0) lw = static_cast<int>(kCanvasWidth), lh = static_cast<int>(kCanvasHeight);
-    float k = static_cast<float>(lh) / kCanvasHeight;
+    // The camera decides how many canvas units of height the output shows; the width follows the shape.
+    float viewHeight = in.orthographicSize > 0 ? 2 * in.orthographicSize / kCanvasToWorld : kCanvasHeight;
+    float k = static_cast<float>(lh) / viewHeight;
     screen_ = Affine{k, 0, 0, -k, lw * 0.5f, lh * 0.5f};
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r_, &sx, &sy);
@@ -111,7 +113,7 @@ void Renderer::DrawScene(Runtime& rt) {
         fontResolved_ = true;
         if (auto f = rt.resources().FindFile("fonts/DejaVuSans-Bold", {".ttf"})) fonts_.SetPath(*f);
     }
-    BeginFrame();
+    BeginFrame(rt.input);
     SDL_Color c = ToSdl(options_.clearColor);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
@@ -131,7 +133,7 @@ void Renderer::DrawScene(Runtime& rt) {
 
 void Renderer::DrawSubtree(Node* n) {
     if (!n) return;
-    BeginFrame();
+    BeginFrame(n->runtime().input);
     Affine parent = n->parent() ? n->parent()->LocalToCanvas() : Affine{};
     DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f);
 }

@@ -17,6 +17,7 @@ struct SDL_Vertex;
 namespace eng {
 class Runtime;
 class Node;
+struct Input;
 
 // Draws the runtime's scene over an SDL_Renderer: roots in order, each node after its parent and before
 // its later siblings, canvas groups multiplying their alpha into everything below, a held button scaled
@@ -83,7 +84,7 @@ private:
         CachedTexture tex;
     };
 
-    void BeginFrame();
+    void BeginFrame(const Input& in);
     void DrawNode(Node* n, const Affine& parent, float alpha);
     Affine ToScreen(const Affine& m) const { return screen_ * m; }
     const CachedTexture* ShapeTexture(const ShapeRasterKey& key);

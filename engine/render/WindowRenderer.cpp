@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 
 namespace eng {
 WindowRenderer::WindowRenderer() : WindowRenderer(WindowOptions{}) {}
@@ -41,6 +42,17 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::Render(Runtime& rt) {
     if (!renderer_) return;
+    // The logical size follows the window (in window points, so a high-density display still draws at
+    // its full pixels): the camera and the canvas fit that shape instead of boxing a fixed one in.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(sdl_, &lw, &lh);
+        if (lw != w || lh != h) SDL_RenderSetLogicalSize(sdl_, w, h);
+        rt.input.screenWidth = w;
+        rt.input.screenHeight = h;
+    }
     // Letterbox bars in black; the canvas itself is cleared by the renderer.
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
