@@ -12,6 +12,7 @@ struct AppOptions {
     std::string dataDir;
     std::uint64_t seed = 0;  // 0: from the clock
     bool mute = false;
+    std::string script;  // with --headless: a file of driver commands
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
     std::string size;   // screenshot's device size "WxH"; empty: the reference 1334x750
 };

@@ -11,16 +11,21 @@
 #include "core/SoundManager.h"
 #include "core/StartMain.h"
 #include "engine/Template.h"
+#include "bingo/BingYaZhuaCtrl.h"
 #include "monetization/AdsSuperManager.h"
 #include "monetization/TapjoyController.h"
 #include "engine/ui/UiEvents.h"
 #include "bingo/PlayerDataMannager.h"
+#include "bridge/SDKManager.h"
+#include "bingo/RaltoSumaryCtrl.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
 #include "lobby/GameTypeMannager.h"
 #include "lobby/LoadUICtrl.h"
 #include "profile/BottomController.h"
 #include "profile/PlayerHeadPicUICtrl.h"
+#include "profile/PlayerLeveUpUICtrl.h"
+#include "profile/ShowRewardCoinUICtrl.h"
 #include "profile/TopBarCtrl.h"
 #include "profile/PlayerGlobalData.h"
 #include "widgets/CameraTest.h"
@@ -36,6 +41,11 @@ void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
     reg.Register<DatingUICtrl>("DatingUICtrl");
+    reg.Register<BingYaZhuaCtrl>("BingYaZhuaCtrl");
+    reg.Register<RaltoSumaryCtrl>("RaltoSumaryCtrl");
+    reg.Register<PlayerLeveUpUICtrl>("PlayerLeveUpUICtrl");
+    reg.Register<PlayerLevelShow>("PlayerLevelShow");
+    reg.Register<ShowRewardCoinUICtrl>("ShowRewardCoinUICtrl");
     reg.Register<DatingCenter>("DatingCenter");
     reg.Register<LoadUICtrl>("LoadUICtrl");
     reg.Register<TopBarCtrl>("TopBarCtrl");
@@ -54,6 +64,12 @@ void RegisterGameComponents(eng::Runtime& rt) {
     StartMain::SetAdsInit([] { AdsSuperManager::instance()->Init(); });
     GameTypeMannager::InstallSwitch();
     TopBarCtrl::SetPowerCountSource([] { return PlayerDataMannager::GetAllToolsCount(); });
+    BottomController::InstallRewardedVideo({[] { return AdsSuperManager::instance()->VideoAdIsLoadOk(); },
+                                            [] { AdsSuperManager::instance()->LoadVideoAD(nullptr); },
+                                            [](eng::Action<bool> done) { AdsSuperManager::instance()->PlayVideoAD(done); }});
+    PlayerHeadPicUICtrl::InstallTakePhoto([](int type, const std::string& file, eng::Action<> written) {
+        SDKManager::instance()->TakePhoto(type, file, written);
+    });
     ConnectSound(rt);
 }
 

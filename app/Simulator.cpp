@@ -2,12 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "bingo/BingoPatterns.h"
 #include "bingo/BingoRoundRules.h"
+#include "bingo/NaturalBingo.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
 #include "engine/Json.h"
@@ -91,91 +93,6 @@ void ForEachPlayer(int players, int jobs, long long total, std::atomic<long long
     for (auto& t : threads) t.join();
     if (printed) std::fprintf(stderr, "\n");
 }
-
-// ---------------------------------------------------------------- natural play on bit masks
-
-// Per line, how many of its cells are still open, four bits a line: a daub subtracts its cell's word and a
-// line completes when its nibble reaches zero. Cell 25 stands for "not on this card" and changes nothing.
-struct LineCounters {
-    static constexpr std::uint64_t kLow = 0x1111111111111ull;   // the low bit of each of the 13 nibbles
-    static constexpr std::uint64_t kHigh = 0x8888888888888ull;  // and the high bit
-    std::uint64_t start = 0;
-    std::array<std::uint64_t, 26> perCell{};
-    LineCounters() {
-        for (int l = 0; l < BingoPatterns::kLineCount; ++l) {
-            std::uint32_t open = BingoPatterns::kLineMasks[static_cast<std::size_t>(l)] & ~BingoPatterns::kCentreBit;
-            start += static_cast<std::uint64_t>(__builtin_popcount(open)) << (4 * l);
-            for (int c = 0; c < 25; ++c)
-                if (open & (1u << c)) perCell[static_cast<std::size_t>(c)] += 1ull << (4 * l);
-        }
-    }
-    // Some nibble is zero (nibbles never exceed 5, so the borrow trick has no false alarms).
-    static bool AnyComplete(std::uint64_t w) { return ((w - kLow) & ~w & kHigh) != 0; }
-};
-
-// One player's table of cards and balls: numbers -> cells by lookup, patterns by mask and counters.
-class NaturalTable {
-public:
-    NaturalTable(int cards, std::uint64_t seed) : cards_(cards), rng_(seed) {
-        for (int i = 0; i < 75; ++i) balls_[i] = static_cast<std::uint8_t>(i + 1);
-        for (auto& card : columns_)
-            for (int h = 0; h < 5; ++h)
-                for (int i = 0; i < 15; ++i) card[h][i] = static_cast<std::uint8_t>(15 * h + 1 + i);
-        std::memset(cellOf_, 25, sizeof cellOf_);
-    }
-    // Five distinct numbers per column, in random rows, as the cards are dealt.
-    void Deal() {
-        for (int c = 0; c < cards_; ++c) {
-            std::uint8_t* cellOf = cellOf_[c];
-            for (int h = 0; h < 5; ++h) {
-                std::uint8_t* col = columns_[c][h];
-                // Forget the last deal's five, then draw five anew.
-                for (int i = 0; i < 5; ++i) cellOf[col[i]] = 25;
-                for (int i = 0; i < 5; ++i) {
-                    int j = i + rng_.Range(0, 15 - i);
-                    std::swap(col[i], col[j]);
-                    cellOf[col[i]] = static_cast<std::uint8_t>(h * 5 + i);
-                }
-            }
-            masks_[c] = BingoPatterns::kCentreBit;
-            open_[c] = lines_.start;
-        }
-        called_ = 0;
-    }
-    // Calls the next random ball; true when it completes a pattern on some card.
-    bool Call() {
-        int j = called_ + rng_.Range(0, 75 - called_);
-        std::swap(balls_[called_], balls_[j]);
-        const std::uint8_t ball = balls_[called_++];
-        bool hit = false;
-        for (int c = 0; c < cards_; ++c) {
-            const unsigned cell = cellOf_[c][ball];
-            masks_[c] |= (1u << cell) & BingoPatterns::kFullCard;
-            open_[c] -= lines_.perCell[cell];
-            hit |= LineCounters::AnyComplete(open_[c]);
-        }
-        return hit;
-    }
-    int FirstPattern() {
-        Deal();
-        while (called_ < 75)
-            if (Call()) return called_;
-        return 75;
-    }
-    std::uint32_t mask(int c) const { return masks_[c]; }
-    int called() const { return called_; }
-
-private:
-    int cards_;
-    eng::Random rng_;
-    LineCounters lines_;
-    std::uint8_t balls_[75];
-    std::uint8_t columns_[4][5][15];
-    std::uint8_t cellOf_[4][76];
-    std::uint32_t masks_[4] = {0, 0, 0, 0};
-    std::uint64_t open_[4] = {0, 0, 0, 0};
-    int called_ = 0;
-};
 
 // ---------------------------------------------------------------- plan rounds with the game's code
 
@@ -483,12 +400,12 @@ NaturalResult RunNaturalGames(int cards, long long games, std::uint64_t seed, in
     std::atomic<long long> done{0};
     const auto start = Clock::now();
     ForEachPlayer(players, jobs, games, done, progress, "games", [&](int p) {
-        NaturalTable table(cards, PlayerSeed(seed, kSaltNatural, p));
+        NaturalBingo table(cards, PlayerSeed(seed, kSaltNatural, p));
         auto& hist = perPlayer[static_cast<std::size_t>(p)];
         hist.fill(0);
         const long long mine = ShareOf(games, players, p);
         for (long long g = 0; g < mine; ++g) {
-            ++hist[static_cast<std::size_t>(table.FirstPattern())];
+            ++hist[static_cast<std::size_t>(table.PlayFirstPattern())];
             if ((g & 4095) == 4095) done.fetch_add(4096, std::memory_order_relaxed);
         }
         done.fetch_add(mine & 4095, std::memory_order_relaxed);
@@ -509,16 +426,15 @@ NaturalBaseline RunNaturalBaseline(int cards, long long games, std::uint64_t see
     std::vector<NaturalBaseline> perPlayer(static_cast<std::size_t>(players));
     std::atomic<long long> done{0};
     ForEachPlayer(players, jobs, games, done, false, "games", [&](int p) {
-        NaturalTable table(cards, PlayerSeed(seed, kSaltBaseline, p));
+        NaturalBingo table(cards, PlayerSeed(seed, kSaltBaseline, p));
         NaturalBaseline& b = perPlayer[static_cast<std::size_t>(p)];
         const long long mine = ShareOf(games, players, p);
         for (long long g = 0; g < mine; ++g) {
-            table.Deal();
-            for (int k = 0; k < VdioBingoNumberPlanner::_bingoNnmbersCount; ++k) table.Call();
+            table.NewGame();
             int total = 0;
             bool any = false;
             for (int c = 0; c < cards; ++c) {
-                int lines = BingoPatterns::CountLines(table.mask(c));
+                int lines = BingoPatterns::CountLines(table.MaskAfter(c, VdioBingoNumberPlanner::_bingoNnmbersCount));
                 any = any || lines > 0;
                 total += BingoPatterns::RoundBingoShare(lines, 0);
             }
@@ -585,8 +501,8 @@ double ExactNaturalMeanCalls() {
 
 // ---------------------------------------------------------------- plan mode
 
-std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o) {
-    auto table = LoadLevelTable(o.assetsRoot);
+std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o, std::shared_ptr<const eng::Json> table) {
+    if (!table) table = LoadLevelTable(o.assetsRoot);
     if (!table) {
         eng::Log(std::string("simulate: no level table at ") + PlayerGlobalData::levelCongfigPath);
         return std::nullopt;
@@ -619,7 +535,6 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o) {
         eng::Runtime rt(ro);
         eng::Runtime::Scope scope(rt);
         rt.echoLog = false;
-        PlayerDataMannager::UseGameLevelData(table);
         PlayerGlobalData::UseGameLevelData(table);
         PlayerGlobalData::gameNowrRoomId() = o.room;
         SimulatedRound round;
@@ -649,23 +564,76 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o) {
 
 // ---------------------------------------------------------------- the command
 
+namespace {
+// Whole numbers as typed: digits only (a sign only where negatives make sense), nothing after them, and
+// within [low, high]. Anything else is refused with the range, never read as a default or wrapped.
+template <class T>
+bool ReadWhole(const std::string& text, T low, T high, T& out) {
+    T v{};
+    const char* end = text.data() + text.size();
+    if (text.empty() || text[0] == '+') return false;
+    auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+template <class T>
+std::string RangeError(const char* option, T low, T high, const std::string& got) {
+    return std::string("simulate: ") + option + " must be a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + " (got '" + got + "')";
+}
+
+constexpr long long kMaxRounds = 1'000'000'000'000LL;
+constexpr int kMaxPlayers = 100'000;
+constexpr int kMaxJobs = 1024;
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string ListOf(const std::vector<int>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += i + 1 == values.size() ? " or " : ", ";
+        out += std::to_string(values[i]);
+    }
+    return out;
+}
+
+// The rooms of the level table, in order.
+std::vector<int> RoomsOf(const eng::Json& table) {
+    std::vector<int> rooms;
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        int room = 0;
+        if (it->is_object() && ReadWhole(it.key(), 1, std::numeric_limits<int>::max(), room)) rooms.push_back(room);
+    }
+    std::sort(rooms.begin(), rooms.end());
+    return rooms;
+}
+
+std::vector<int> BetsOf(const eng::Json& room) {
+    std::vector<int> bets;
+    if (auto it = room.find("yazhulevel"); it != room.end() && it->is_array())
+        for (const auto& b : *it)
+            if (b.is_number_integer()) bets.push_back(b.get<int>());
+    return bets;
+}
+}  // namespace
+
 void AddSimulateCommand(CLI::App& app) {
     auto* sub = app.add_subcommand("simulate", "play rounds with the real rules, no drawing, and report the economy");
-    sub->add_option("--mode", CLI::callback_t{}, "plan (the planner picks the balls) or natural (random balls)")
-        ->type_size(1)
-        ->check(CLI::IsMember({"plan", "natural"}));
-    sub->add_option("--rounds", CLI::callback_t{}, "rounds to play (plan) or games (natural); default 10000")
-        ->type_size(1)
-        ->check(CLI::NonNegativeNumber);
-    sub->add_option("--cards", CLI::callback_t{}, "cards per round, 1 to 4; default 4")->type_size(1)->check(CLI::Range(1, 4));
-    sub->add_option("--room", CLI::callback_t{}, "room of the level table; default 1")->type_size(1)->check(CLI::PositiveNumber);
-    sub->add_option("--players", CLI::callback_t{}, "independent players sharing the rounds; default min(rounds, 64)")
-        ->type_size(1)
-        ->check(CLI::PositiveNumber);
-    sub->add_option("--jobs", CLI::callback_t{}, "worker threads; default one per core")->type_size(1)->check(CLI::PositiveNumber);
-    sub->add_option("--seed", CLI::callback_t{}, "seed of the run; default 1")->type_size(1);
-    sub->add_option("--bet", CLI::callback_t{}, "bet per card; default the room's lowest")->type_size(1)->check(CLI::PositiveNumber);
-    sub->add_option("--assets", CLI::callback_t{}, "assets folder of the level table (default: the game's own)")->type_size(1);
+    // The values are checked by the command itself, so that every mistake gets one line saying what is allowed.
+    auto option = [&](const char* name, const char* value, const char* help) {
+        sub->add_option(name, CLI::callback_t{}, help)->type_size(1)->type_name(value);
+    };
+    option("--mode", "MODE", "plan (the planner picks the balls) or natural (random balls); default plan");
+    option("--rounds", "N", "rounds to play (plan) or games (natural), 1 or more; default 10000");
+    option("--cards", "N", "cards per round, 1 to 4; default 4");
+    option("--room", "N", "room of the level table; default 1");
+    option("--players", "N", "independent players sharing the rounds; default min(rounds, 64)");
+    option("--jobs", "N", "worker threads; default one per core");
+    option("--seed", "N", "seed of the run, 0 to 18446744073709551615; default 1");
+    option("--bet", "N", "bet per card, one of the room's bets; default the room's lowest");
+    option("--assets", "DIR", "assets folder of the level table (default: the game's own)");
     sub->add_flag("--json")->description("print the report as JSON");
     sub->add_flag("--no-progress")->description("no progress line on stderr");
 }
@@ -679,43 +647,75 @@ std::optional<SimulateOptions> SimulateOptionsFrom(const CLI::App& app) {
     }
     if (!sub || sub->count() == 0) return std::nullopt;
     SimulateOptions o;
-    auto given = [&](const char* name) -> const CLI::Option* {
+    auto given = [&](const char* name) -> const std::string* {
         const CLI::Option* opt = sub->get_option_no_throw(name);
-        return opt && opt->count() > 0 && !opt->results().empty() ? opt : nullptr;
+        return opt && opt->count() > 0 && !opt->results().empty() ? &opt->results().back() : nullptr;
     };
-    try {
-        if (auto* v = given("--mode")) o.mode = v->results().back();
-        if (auto* v = given("--rounds")) o.rounds = std::stoll(v->results().back());
-        if (auto* v = given("--cards")) o.cards = std::stoi(v->results().back());
-        if (auto* v = given("--room")) o.room = std::stoi(v->results().back());
-        if (auto* v = given("--players")) o.players = std::stoi(v->results().back());
-        if (auto* v = given("--jobs")) o.jobs = std::stoi(v->results().back());
-        if (auto* v = given("--seed")) o.seed = std::stoull(v->results().back());
-        if (auto* v = given("--bet")) o.bet = std::stoi(v->results().back());
-        if (auto* v = given("--assets")) o.assetsRoot = v->results().back();
-    } catch (const std::exception&) {
-        eng::Log("simulate: a number option is out of range; using the defaults");
+    auto fail = [&](std::string why) {
+        if (o.error.empty()) o.error = std::move(why);
+    };
+    if (auto* v = given("--mode")) {
+        o.mode = *v;
+        if (o.mode != "plan" && o.mode != "natural") fail("simulate: --mode must be plan or natural (got " + Quoted(*v) + ")");
     }
+    if (auto* v = given("--rounds"); v && !ReadWhole(*v, 1LL, kMaxRounds, o.rounds))
+        fail(RangeError("--rounds", 1LL, kMaxRounds, *v));
+    if (auto* v = given("--cards"); v && !ReadWhole(*v, 1, 4, o.cards)) fail(RangeError("--cards", 1, 4, *v));
+    if (auto* v = given("--room"); v && !ReadWhole(*v, 1, std::numeric_limits<int>::max(), o.room))
+        fail("simulate: --room must be a room of the level table (got " + Quoted(*v) + ")");
+    if (auto* v = given("--players"); v && !ReadWhole(*v, 1, kMaxPlayers, o.players))
+        fail(RangeError("--players", 1, kMaxPlayers, *v));
+    if (auto* v = given("--jobs"); v && !ReadWhole(*v, 1, kMaxJobs, o.jobs)) fail(RangeError("--jobs", 1, kMaxJobs, *v));
+    if (auto* v = given("--seed");
+        v && !ReadWhole(*v, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), o.seed))
+        fail(RangeError("--seed", std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), *v));
+    if (auto* v = given("--bet"); v && !ReadWhole(*v, 1, std::numeric_limits<int>::max(), o.bet))
+        fail("simulate: --bet must be one of the room's bets (got " + Quoted(*v) + ")");
+    if (auto* v = given("--assets")) o.assetsRoot = *v;
     o.json = sub->get_option_no_throw("--json") && sub->get_option_no_throw("--json")->count() > 0;
     o.progress = !(sub->get_option_no_throw("--no-progress") && sub->get_option_no_throw("--no-progress")->count() > 0);
     return o;
 }
 
+std::string CheckSimulateOptions(const SimulateOptions& o, const eng::Json* levelTable) {
+    if (!o.error.empty()) return o.error;
+    if (o.mode != "plan" && o.mode != "natural") return "simulate: --mode must be plan or natural (got " + Quoted(o.mode) + ")";
+    if (o.rounds < 1 || o.rounds > kMaxRounds) return RangeError("--rounds", 1LL, kMaxRounds, std::to_string(o.rounds));
+    if (o.cards < 1 || o.cards > 4) return RangeError("--cards", 1, 4, std::to_string(o.cards));
+    if (o.players < 0 || o.players > kMaxPlayers) return RangeError("--players", 1, kMaxPlayers, std::to_string(o.players));
+    if (o.jobs < 0 || o.jobs > kMaxJobs) return RangeError("--jobs", 1, kMaxJobs, std::to_string(o.jobs));
+    if (o.mode != "plan") return {};
+    if (!levelTable) return std::string("simulate: no level table at ") + PlayerGlobalData::levelCongfigPath;
+    const std::vector<int> rooms = RoomsOf(*levelTable);
+    auto room = levelTable->find(std::to_string(o.room));
+    if (room == levelTable->end() || !room->is_object()) {
+        if (rooms.empty()) return "simulate: the level table has no rooms";
+        return "simulate: --room must be a room of the level table, " + std::to_string(rooms.front()) + " to " +
+               std::to_string(rooms.back()) + " (got '" + std::to_string(o.room) + "')";
+    }
+    const std::vector<int> bets = BetsOf(*room);
+    if (bets.empty()) return "simulate: room " + std::to_string(o.room) + " has no bets in the level table";
+    if (o.bet != 0 && std::find(bets.begin(), bets.end(), o.bet) == bets.end())
+        return "simulate: --bet must be one of room " + std::to_string(o.room) + "'s bets " + ListOf(bets) +
+               " (got '" + std::to_string(o.bet) + "')";
+    return {};
+}
+
 int RunSimulateCommand(const SimulateOptions& options) {
     SimulateOptions o = options;
-    o.cards = std::clamp(o.cards, 1, 4);
-    if (o.rounds < 0) o.rounds = 0;
+    std::shared_ptr<const eng::Json> table;
+    if (o.error.empty() && o.mode == "plan") table = LoadLevelTable(o.assetsRoot);
+    if (std::string error = CheckSimulateOptions(o, table.get()); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     if (o.mode == "natural") {
         const int players = PlayersFor(o.players, o.rounds);
         const int jobs = JobsFor(o.jobs, players);
         NaturalResult n = RunNaturalGames(o.cards, o.rounds, o.seed, players, jobs, o.progress);
         return PrintNatural(o, n, players, jobs);
     }
-    if (o.mode != "plan") {
-        std::fprintf(stderr, "simulate: unknown mode '%s' (plan or natural)\n", o.mode.c_str());
-        return 2;
-    }
-    auto r = RunPlanRounds(o);
+    auto r = RunPlanRounds(o, table);
     if (!r) {
         std::fprintf(stderr, "simulate: room %d has no data in the level table\n", o.room);
         return 1;

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@ struct SimulateOptions {
     bool progress = true;       // a progress line on stderr for runs longer than a second
     std::string assetsRoot;     // empty: the default assets folder
     long long baselineGames = 0;  // natural games beside plan mode; 0: max(rounds, 100000)
+    std::string error;            // what was wrong on the command line (one line), empty when nothing
 };
 
 // ---- natural mode ----
@@ -89,12 +92,18 @@ struct PlanResult {
     double seconds = 0;
     NaturalBaseline baseline;
 };
-// Returns nothing (and logs why) when the room has no data.
-std::optional<PlanResult> RunPlanRounds(const SimulateOptions& options);
+// Returns nothing (and logs why) when the room has no data. The level table is read from the assets unless
+// one is handed in.
+std::optional<PlanResult> RunPlanRounds(const SimulateOptions& options,
+                                        std::shared_ptr<const nlohmann::json> levelTable = nullptr);
 
 // ---- the command ----
 void AddSimulateCommand(CLI::App& app);
 // The options of the simulate subcommand when it was chosen on the command line, else nothing.
 std::optional<SimulateOptions> SimulateOptionsFrom(const CLI::App& app);
-// Runs and prints the report (text or JSON on stdout); the process exit code.
+// The one line that says what is wrong with the options (what is allowed), or nothing. Plan mode checks the
+// room and the bet against the level table.
+std::string CheckSimulateOptions(const SimulateOptions& options, const nlohmann::json* levelTable);
+// Checks the options, runs and prints the report (text or JSON on stdout); the process exit code (2 for bad
+// options, with the line on stderr and nothing run).
 int RunSimulateCommand(const SimulateOptions& options);

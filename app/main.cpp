@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppModes.h"
+#include "app/ScriptMode.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Dabbly: video bingo"};
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "folder of the saved game");
     app.add_option("--seed", opt.seed, "seed of the random generator");
     app.add_flag("--mute", opt.mute, "no sound");
+    app.add_option("--script", opt.script, "with --headless: play the commands of FILE (wait, tap, back, expect, shot)");
     app.add_option("--store", opt.store, "sandbox store's answer to purchases: approve, decline or ask")
         ->check(CLI::IsMember({"approve", "decline", "ask"}));
     bool version = false;
@@ -34,5 +36,6 @@ int main(int argc, char** argv) {
     }
     if (*shot) return RunScreenshot(opt, screen, out);
     if (int rc = RunExtraCommands(app); rc >= 0) return rc;
+    if (opt.headless && !opt.script.empty()) return RunScript(opt);
     return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }

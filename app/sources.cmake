@@ -2,6 +2,8 @@ target_sources(dabbly_app PRIVATE
   app/AppModes.cpp
   app/ExtraCommands.cpp
   app/GameApp.cpp
+  app/GameDriver.cpp
+  app/ScriptMode.cpp
   app/PlatformServices.cpp
   app/Simulator.cpp
 )

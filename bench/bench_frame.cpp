@@ -113,6 +113,10 @@ void BM_FrameTickAndRender(benchmark::State& state) {
         r.Render(rt);
     }
     state.counters["nodes"] = CountNodes(screen);
+    // How the last frame was drawn: by our own pixel loops, through SDL, and whether the clear was skipped.
+    state.counters["direct"] = r.renderer()->stats().directDraws;
+    state.counters["sdl"] = r.renderer()->stats().sdlDraws;
+    state.counters["clearSkipped"] = r.renderer()->stats().clearSkipped;
 }
 BENCHMARK(BM_FrameTickAndRender)->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,8 @@ void BM_SimulatePlanRounds(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatePlanRounds)->Args({4, 20000})->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Natural games (calls until the first pattern) of one card on one core.
+// Natural games (calls until the first pattern) on one core, for 1, 2 and 4 cards. Budget: at least
+// 10 M games/s for one card.
 void BM_SimulateNaturalGames(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
     const long long games = 2'000'000;
@@ -39,6 +40,6 @@ void BM_SimulateNaturalGames(benchmark::State& state) {
     }
     state.counters["games_per_s"] = played / seconds;
 }
-BENCHMARK(BM_SimulateNaturalGames)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulateNaturalGames)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 BENCHMARK_MAIN();

@@ -73,23 +73,6 @@ void LoadTools() {
     }
 }
 
-const std::shared_ptr<const eng::Json>& LevelTable() {
-    auto& s = PlayerDataMannager::S();
-    if (!s.levelDataLoaded) {
-        s.levelDataLoaded = true;
-        auto text = eng::Runtime::Current().resources().LoadText(PlayerGlobalData::levelCongfigPath);
-        auto j = text ? eng::ParseJson(*text) : std::nullopt;
-        if (j && j->is_object()) {
-            s.levelData = std::make_shared<const eng::Json>(std::move(*j));
-        } else {
-            eng::Log(std::string("bingo data: level table ") + PlayerGlobalData::levelCongfigPath +
-                     (text ? " is not a JSON object" : " is missing") + "; rooms have no data");
-            s.levelData = nullptr;
-        }
-    }
-    return s.levelData;
-}
-
 eng::Json& BigJiangTable() {
     auto& s = PlayerDataMannager::S();
     if (!s.bigJiangLoaded) {
@@ -277,14 +260,19 @@ float PlayerDataMannager::callNumberSpeedToTime() {
 // ---------------------------------------------------------------- room data
 
 const eng::Json* PlayerDataMannager::GetGameDataByGameLevel(int level) {
-    const auto& table = LevelTable();
-    if (!table || table->empty()) return nullptr;
-    auto it = table->find(std::to_string(level));
-    return it != table->end() && it->is_object() ? &*it : nullptr;
+    // The profile holds the one parsed level table; this store reads its rooms from there.
+    return PlayerGlobalData::GetLevelDataBylevel(level);
 }
 
 const PlayerDataMannager::RoomData* PlayerDataMannager::GetRoomData(int level) {
-    auto& rooms = S().rooms;
+    auto& s = S();
+    // Rooms read from another table (one handed in since) are read again.
+    const eng::Json* table = &PlayerGlobalData::gameLevelData();
+    if (s.roomsFrom != table) {
+        s.rooms.clear();
+        s.roomsFrom = table;
+    }
+    auto& rooms = s.rooms;
     auto it = rooms.find(level);
     if (it != rooms.end()) return it->second.get();
     std::shared_ptr<RoomData> room;
@@ -303,13 +291,6 @@ const PlayerDataMannager::RoomData* PlayerDataMannager::GetRoomData(int level) {
     }
     rooms.emplace(level, room);
     return room.get();
-}
-
-void PlayerDataMannager::UseGameLevelData(std::shared_ptr<const eng::Json> table) {
-    auto& s = S();
-    s.levelDataLoaded = true;
-    s.levelData = table && table->is_object() ? std::move(table) : nullptr;
-    s.rooms.clear();
 }
 
 std::string PlayerDataMannager::titlePath() {

@@ -45,8 +45,8 @@ public:
         // in-memory tables
         bool toolsLoaded = false;
         std::map<std::string, int, std::less<>> allToolsData;
-        bool levelDataLoaded = false;
-        std::shared_ptr<const eng::Json> levelData;
+        // Rooms read from the profile's level table (roomsFrom), each once.
+        const eng::Json* roomsFrom = nullptr;
         std::unordered_map<int, std::shared_ptr<const RoomData>> rooms;  // null: room absent
         bool bigJiangLoaded = false;
         eng::Json bigJiangData = eng::Json::object();
@@ -120,11 +120,11 @@ public:
     static float callNumberSpeedToTime();
 
     // ---- room data (the room being played) ----
-    // The room's raw level-table entry, or nothing.
+    // The room's raw level-table entry, or nothing. The table is the profile's (PlayerGlobalData::gameLevelData,
+    // parsed once per run and shared by both stores).
     static const eng::Json* GetGameDataByGameLevel(int level);
     // The room's entry read into fields, or nothing.
     static const RoomData* GetRoomData(int level);
-    static void UseGameLevelData(std::shared_ptr<const eng::Json> table);
     static std::string titlePath();
     static const std::vector<int>& yaZhuLevel();
     static int GetYaZhulevelIndex(int count);

@@ -143,6 +143,7 @@ bool DesktopDevice::ImportPhoto(const std::string& sourcePath) {
         return false;
     }
     eng::Log("photo: stored " + target);
+    options_.notice("Your new photo is in place");
     pendingPhotoFile_.clear();
     bridge_.Post(TakePhotoMessage(1));
     return true;

@@ -12,6 +12,7 @@ bool DesktopNativeBridge::HasClass(std::string_view cls) const { return classes_
 
 NativeResult DesktopNativeBridge::CallStatic(std::string_view cls, std::string_view method,
                                              const std::vector<NativeArg>& args) {
+    if (calls.size() >= kCallsKept) calls.erase(calls.begin(), calls.begin() + kCallsKept / 2);
     calls.push_back(std::string(cls) + "." + std::string(method));
     auto it = classes_.find(cls);
     if (it == classes_.end()) return {};

@@ -42,8 +42,9 @@ public:
     void Deliver(eng::Runtime& rt);
     std::size_t pending() const { return queue_.size(); }
 
-    // Every call made, "Class.Method", oldest first (for tests and the log).
+    // The latest calls made, "Class.Method", oldest first (for tests); the oldest go beyond kCallsKept.
     std::vector<std::string> calls;
+    static constexpr std::size_t kCallsKept = 256;
 
 private:
     struct Message {

@@ -15,9 +15,9 @@ void SDKManager::Awake() {
     sdkManager = bridge && bridge->HasClass(kJavaClass) ? bridge : nullptr;
     eng::Log("Android java class is init finish");
     Call("SetStrictMode");
+    // At creation rather than on the first frame: a photo answered at once must not find nobody listening.
+    AddEvent("takephoto", SdkEvent::Of(this, &SDKManager::DoReciveTakePhotoMessage));
 }
-
-void SDKManager::Start() { AddEvent("takephoto", SdkEvent::Of(this, &SDKManager::DoReciveTakePhotoMessage)); }
 
 NativeResult SDKManager::Call(const char* method, const std::vector<NativeArg>& args) {
     if (!sdkManager) return {};

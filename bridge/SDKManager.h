@@ -26,7 +26,6 @@ public:
     using SdkEvent = eng::Action<int, std::string>;
 
     void Awake() override;
-    void Start() override;
 
     void TakePhoto(int type, const std::string& fileName, const eng::Action<>& callback);
     void SendEmail();

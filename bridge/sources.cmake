@@ -6,4 +6,5 @@ target_sources(dabbly_game PRIVATE
   bridge/DesktopDevice.cpp
   bridge/DesktopNotice.cpp
   bridge/PhotoImport.cpp
+  bridge/PictureHeader.cpp
 )

@@ -38,5 +38,6 @@ target_sources(dabbly_engine PRIVATE
   engine/render/HeadlessRenderer.cpp
   engine/render/Renderer.cpp
   engine/render/ShapeRaster.cpp
+  engine/render/SoftBlend.cpp
   engine/render/WindowRenderer.cpp
 )

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameModeSwitch.h"
+#include "core/SoundManager.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
@@ -108,6 +109,7 @@ void DatingCenter::OnLevelClick(int index) { OpenLevel(index + 1); }
 
 void DatingCenter::OnLockClick(Node* card) {
     if (card) eng::Tween::ShakePosition(card, 0.3, 20);
+    SoundManager::instance()->PlayBingoSound(SoundType::daub_wrong);
 }
 
 void DatingCenter::OnLeftButtonClick() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GamePlayPosManager.h"
+#include "core/SoundManager.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Tween.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/LoadUICtrl.h"
+#include "monetization/AdsSuperManager.h"
+#include "monetization/VesperInAppPurchManager.h"
 #include "profile/PlayerGlobalData.h"
 #include "profile/TopBarCtrl.h"
 
@@ -35,11 +38,15 @@ void DatingUICtrl::Awake() {
 }
 
 void DatingUICtrl::Start() {
+    AdsSuperManager::instance()->LoadVideoAD(nullptr);
+    SoundManager::instance()->PlayBingoSound(SoundType::background, true);
     if (auto* bar = node()->GetComponentInChildren<TopBarCtrl>(true)) bar->SettopBarType(TopBarType::Dating);
     if (isShowLoadUI()) {
         isShowLoadUI() = false;
         PlayerGlobalData::SetplayTimes(PlayerGlobalData::playTimes() + 1);
-        auto hurry = [] { return PlayerGlobalData::playerBuyRemoveAd() != 0; };
+        auto hurry = [] {
+            return PlayerGlobalData::playerBuyRemoveAd() != 0 || AdsSuperManager::instance()->FixForLoadingInster();
+        };
         LoadUICtrl::ShowLoading(OnPhone() ? kLoadingTimeMobile : kLoadingTimeDesktop, hurry,
                                 eng::Action<>::Of(this, &DatingUICtrl::StartWork));
     } else {
@@ -49,6 +56,7 @@ void DatingUICtrl::Start() {
         eng::Tween::Fade(node(), 1, kFadeInTime);
         StartWork();
     }
+    VesperInAppPurchManager::instance()->Init();
 }
 
 void DatingUICtrl::StartWork() {

@@ -10,7 +10,10 @@ void GoogleAdsStrategy::Init() {
     ChartBoostSdkCtrl::instance()->init(BuildSetting("chartboost_app_id"), BuildSetting("chartboost_signature"), true);
     GoogleAdMobController::instance()->Init(BuildSetting("admob_interstitial_unit_id"),
                                             BuildSetting("admob_rewarded_unit_id"), true);
-    GoogleAdMobController::instance()->OnAdClosedEvent = [this] { OnInsterCloseEvent(); };
+    std::weak_ptr<GoogleAdsStrategy> weak = weak_from_this();
+    GoogleAdMobController::instance()->OnAdClosedEvent = [weak] {
+        if (auto self = weak.lock()) self->OnInsterCloseEvent();
+    };
 }
 
 bool GoogleAdsStrategy::ForLoadingInster() { return GoogleAdMobController::instance()->currentIntersIsLoadOk(); }

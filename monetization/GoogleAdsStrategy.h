@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "monetization/IAdsStrategy.h"
 
 // Both kinds of ad from the main network; the second network is started passively beside it.
-class GoogleAdsStrategy : public IAdsStrategy {
+class GoogleAdsStrategy : public IAdsStrategy, public std::enable_shared_from_this<GoogleAdsStrategy> {
 public:
     void Init() override;
     bool ForLoadingInster() override;

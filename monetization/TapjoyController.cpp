@@ -1,6 +1,5 @@
 #include "monetization/TapjoyController.h"
 
-#include <charconv>
 #include <filesystem>
 
 #include "engine/Json.h"
@@ -8,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/WebRequest.h"
 #include "engine/platform/BuildSettings.h"
+#include "monetization/OfferWallSwitch.h"
 
 namespace {
 struct TapjoyState {
@@ -64,8 +64,9 @@ eng::Routine TapjoyController::FetchAndDecide() {
 
 void TapjoyController::Decide(int percent) {
     int r = runtime().random.Range(1, 1001);
-    // At P = 100 every install stays unconnected and at P = 0 none does.
-    int stay = r <= percent * 10 ? 1 : 0;
+    int stay = StaysUnconnected(r, percent) ? 1 : 0;
+    eng::Log("Tapjoy: " + std::to_string(percent) + " % stay unconnected; this install " +
+             (stay ? "stays unconnected" : "connects"));
     runtime().prefs().SetInt(key, stay);
     runtime().prefs().Flush();
 }
@@ -74,18 +75,6 @@ void TapjoyController::Finish() {
     if (runtime().prefs().GetInt(key, 0) == 1) return;
     Connect();
     eng::Log(std::string("Tapjoy Version:") + kSdkVersion);
-}
-
-int TapjoyController::ParseSwitchPercent(std::string_view body) {
-    if (body.size() > kSwitchMaxBytes) return 0;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!body.empty() && blank(body.front())) body.remove_prefix(1);
-    while (!body.empty() && blank(body.back())) body.remove_suffix(1);
-    if (!body.empty() && body.front() == '+') body.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (body.empty() || ec != std::errc() || end != body.data() + body.size()) return 0;
-    return value;
 }
 
 std::string TapjoyController::SwitchUrl(const std::string& configured) {

@@ -11,7 +11,6 @@ class TapjoyController : public eng::Component {
 public:
     static constexpr const char* key = "IsActiveTapjoyAdSdk";
     static constexpr int kDefaultPercent = 70;
-    static constexpr std::size_t kSwitchMaxBytes = 256;
 
     bool usedCut = true;
     bool usedWeb = true;
@@ -20,10 +19,8 @@ public:
     void LoadProperties(const nlohmann::json& props) override;
     void Start() override;
 
-    // Decides with percentage P: stores key = 1 (stay unconnected) for r <= P x 10, r drawn from 1..1000.
+    // Decides with percentage P and stores the answer (1: stay unconnected) at once.
     void Decide(int percent);
-    // The switch file's percentage: a decimal integer, blanks around it allowed; 0 for anything else.
-    static int ParseSwitchPercent(std::string_view body);
     // The switch address; a relative "file://" address names a file under the game's assets.
     static std::string SwitchUrl(const std::string& configured);
 

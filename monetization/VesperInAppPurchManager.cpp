@@ -35,12 +35,10 @@ void VesperInAppPurchManager::SetRestoryPowerupsHook(RestoryPowerupsHook hook) {
 }
 
 void VesperInAppPurchManager::VesperIAPBack(const std::string& id) {
-    if (id == myGoods[kRemoveAdsIndex]) PlayerGlobalData::SetplayerBuyRemoveAd(1);
-    for (int i = 0; i < 10; ++i) {
-        if (id != myGoods[i]) continue;
-        if (i < 5) BuyCoin(i);
-        else BuyDiamon(i - 5);
-    }
+    int i = ProductIndexOf(id);
+    if (i == kRemoveAdsIndex) PlayerGlobalData::SetplayerBuyRemoveAd(1);
+    else if (i >= 0 && i < 5) BuyCoin(i);
+    else if (i >= 5 && i < 10) BuyDiamon(i - 5);
 }
 
 void VesperInAppPurchManager::BuyCoin(int index) {
@@ -63,14 +61,4 @@ void VesperInAppPurchManager::BuyDiamon(int index) {
         return;
     }
     PlayerGlobalData::SetPlayerDiamonCount(PlayerGlobalData::PlayerDiamonCount() + amount);
-}
-
-int VesperInAppPurchManager::IndexToCointCount(int index) {
-    static constexpr int kCoins[5] = {300000, 120000, 40000, 15000, 3000};
-    return index >= 0 && index < 5 ? kCoins[index] : 0;
-}
-
-int VesperInAppPurchManager::IndexToDiamonCount(int index) {
-    static constexpr int kDiamonds[5] = {2500, 1100, 300, 120, 30};
-    return index >= 0 && index < 5 ? kDiamonds[index] : 0;
 }

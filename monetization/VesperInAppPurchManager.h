@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/SingleObject.h"
 #include "monetization/IPurchManager.h"
@@ -21,6 +22,12 @@ public:
     static constexpr int kGoodsCount = 15;
     static constexpr int kRemoveAdsIndex = 10;
     using PurchCallback = IPurchManager::PurchCallback;
+    // The product's index in myGoods, or -1 for an id that is not ours.
+    static constexpr int ProductIndexOf(std::string_view id) {
+        for (int i = 0; i < kGoodsCount; ++i)
+            if (id == myGoods[i]) return i;
+        return -1;
+    }
 
     // At every lobby start: the first creates the back end, later ones ask for purchases not yet granted.
     void Init();
@@ -31,8 +38,16 @@ public:
     void VesperIAPBack(const std::string& id);
     void BuyCoin(int index);
     void BuyDiamon(int index);
-    static int IndexToCointCount(int index);
-    static int IndexToDiamonCount(int index);
+    // Coins of coin product i (0-4) and diamonds of diamond product i (0-4, its table index minus 5);
+    // 0 for any other index. The coin and diamond shop pays the same.
+    static constexpr int IndexToCointCount(int index) {
+        constexpr int kCoins[5] = {300000, 120000, 40000, 15000, 3000};
+        return index >= 0 && index < 5 ? kCoins[index] : 0;
+    }
+    static constexpr int IndexToDiamonCount(int index) {
+        constexpr int kDiamonds[5] = {2500, 1100, 300, 120, 30};
+        return index >= 0 && index < 5 ? kDiamonds[index] : 0;
+    }
 
     // The speed-bingo shop's restore of its power-up packs lives above this layer; the shop installs it.
     using RestoryPowerupsHook = std::function<void(const std::string& sku)>;

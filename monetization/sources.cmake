@@ -9,4 +9,5 @@ target_sources(dabbly_game PRIVATE
   monetization/GoogleAdsStrategy.cpp
   monetization/AdsSuperManager.cpp
   monetization/TapjoyController.cpp
+  monetization/OfferWallSwitch.cpp
 )

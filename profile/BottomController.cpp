@@ -66,7 +66,7 @@ void BottomController::UpdateLevel() {
 
 void BottomController::LerpAddXp(int addNumber, float time) {
     float target = PlayerGlobalData::GetLevelProgress(PlayerGlobalData::PlayerXpNumber() + addNumber);
-    PlayerGlobalData::SetPlayerXpNumber(PlayerGlobalData::PlayerXpNumber() + addNumber);
+    PlayerGlobalData::AddPlayerXpNumber(addNumber);
     auto* s = levelSlider.Get();
     xpFrom_ = s ? s->value() : 0;
     xpTo_ = std::min(target, 1.f);
@@ -119,7 +119,7 @@ void BottomController::OnVideoDone(bool watched) {
                                            [] {}, bar->node());
                 } else {
                     // No bar to fly into: the reward is booked all the same.
-                    PlayerGlobalData::SetPlayerDiamonCount(PlayerGlobalData::PlayerDiamonCount() + kEarnDiamonds);
+                    PlayerGlobalData::AddPlayerDiamonCount(kEarnDiamonds);
                 }
             }
             if (bar) bar->timeSec = kReloadChecks;

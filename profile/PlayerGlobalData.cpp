@@ -88,7 +88,11 @@ int FixedDecimals(const std::string& format) {
     return r.ec == std::errc() && r.ptr == format.data() + format.size() && n >= 0 && n <= 60 ? n : 2;
 }
 
-std::string TwoDigits(std::int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(std::int64_t v) {
+    std::string text = std::to_string(v);
+    if (v >= 0 && v <= 9) text.insert(text.begin(), '0');
+    return text;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- persisted

@@ -7,6 +7,7 @@
 #include "core/TextNumberLerp.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
@@ -105,7 +106,7 @@ std::string TopBarCtrl::FormatZhuanshi(double number) {
 
 void TopBarCtrl::LerpAddCoin(int addNumber, float time) {
     int old = PlayerGlobalData::PlayerCoinCount();
-    PlayerGlobalData::SetPlayerCoinCount(old + addNumber);
+    PlayerGlobalData::AddPlayerCoinCount(addNumber);
     int now = PlayerGlobalData::PlayerCoinCount();
     Node* counter = coinText ? coinText->node() : nullptr;
     if (!counter) return;
@@ -123,7 +124,7 @@ void TopBarCtrl::LerpAddCoin(int addNumber, float time) {
 
 void TopBarCtrl::LerpAddZhuanShi(float addNumber, float time) {
     double old = PlayerGlobalData::PlayerDiamonCount();
-    PlayerGlobalData::SetPlayerDiamonCount(old + addNumber);
+    PlayerGlobalData::AddPlayerDiamonCount(addNumber);
     double now = PlayerGlobalData::PlayerDiamonCount();
     Node* counter = daimText ? daimText->node() : nullptr;
     if (!counter) return;
@@ -223,6 +224,9 @@ void TopBarCtrl::SetButtonsInteractable(bool on) {
 
 void TopBarCtrl::OpenShop(int page) {
     auto setter = S().shopPage;
+    // A missing shop shows nothing; say so, since the press otherwise seems to do nothing.
+    if (!eng::Runtime::Current().resources().LoadTemplate(UIType::BuyCoinAndDiamon.prefabName()))
+        eng::Log("shop: no coin and diamond shop in this build");
     UIManager::instance()->OpenUI(&UIType::BuyCoinAndDiamon, [setter, page](Node* shop) {
         if (setter && shop) setter(*shop, page);
     });

@@ -54,6 +54,8 @@ public:
                             float delay, int count, eng::Action<> callback, eng::Node* parent = nullptr);
     static std::string Format(double number);
     static std::string FormatZhuanshi(double number);
+    // Opens the coin and diamond shop on a page (1 coins, 2 diamonds); for any screen that sends the player there.
+    static void OpenShop(int page);
     // The summary switches the buttons off while it pays out.
     void SetButtonsInteractable(bool on);
 
@@ -78,7 +80,6 @@ private:
     };
     static Statics& S();
     void RiseAddText(eng::Node* tmpl, const std::string& text);
-    void OpenShop(int page);
 
     TopBarType m_TopBartype = TopBarType::Dating;
     eng::Ref<eng::Text> coinText, daimText, m_PowerText;

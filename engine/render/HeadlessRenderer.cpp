@@ -18,6 +18,7 @@ HeadlessRenderer::HeadlessRenderer(Renderer::Options options, int width, int hei
         return;
     }
     renderer_ = std::make_unique<Renderer>(sdl_, std::move(options));
+    renderer_->SetSoftwareTarget(surface_);
 }
 
 HeadlessRenderer::~HeadlessRenderer() {

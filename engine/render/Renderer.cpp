@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/SoftBlend.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -36,7 +37,12 @@ SDL_Vertex Vertex(const Affine& m, Vec2 p, SDL_Color c, float u = 0, float v = 0
     return SDL_Vertex{{s.x, s.y}, c, {u, v}};
 }
 
-void DestroyTexture(SDL_Texture* t) { SDL_DestroyTexture(t); }
+void DestroyTexture(CachedTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    delete t.pixels;
+    t.texture = nullptr;
+    t.pixels = nullptr;
+}
 
 // The shown part of a fill, as a local rectangle and the matching texture fractions (v from the top).
 struct Crop {
@@ -87,8 +93,7 @@ Renderer::Renderer(SDL_Renderer* r, Options options)
 Renderer::~Renderer() {
     textCache_.Clear();
     shapeCache_.Clear();
-    for (auto& [k, e] : spriteTextures_)
-        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    for (auto& [k, e] : spriteTextures_) DestroyTexture(e.tex);
 }
 
 void Renderer::BeginFrame(const Input& in) {
@@ -97,6 +102,9 @@ void Renderer::BeginFrame(const Input& in) {
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0) SDL_GetRendererOutputSize(r_, &lw, &lh);
     if (lw <= 0 || lh <= 0) lw = static_cast<int>(kCanvasWidth), lh = static_cast<int>(kCanvasHeight);
+    viewW_ = lw, viewH_ = lh;
+    clearPending_ = false;
+    sdlPending_ = false;
     // The camera decides how many canvas units of height the output shows; the width follows the shape.
     float viewHeight = in.orthographicSize > 0 ? 2 * in.orthographicSize / kCanvasToWorld : kCanvasHeight;
     float k = static_cast<float>(lh) / viewHeight;
@@ -114,15 +122,13 @@ void Renderer::DrawScene(Runtime& rt) {
         if (auto f = rt.resources().FindFile("fonts/DejaVuSans-Bold", {".ttf"})) fonts_.SetPath(*f);
     }
     BeginFrame(rt.input);
-    SDL_Color c = ToSdl(options_.clearColor);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(r_, nullptr);  // the canvas only: a window's letterbox bars stay as they are
+    clearPending_ = true;  // done by the first draw, unless that draw paints over all of it
     for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
+    PrepareDraw(nullptr, false);
     if (++frame_ % 300 == 0) {
         for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
             if (it->second.sprite.expired()) {
-                if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+                DestroyTexture(it->second.tex);
                 it = spriteTextures_.erase(it);
             } else {
                 ++it;
@@ -217,6 +223,11 @@ void Renderer::FillQuad(const Affine& sm, UiRect r, Color color) {
     if (AxisAligned(sm)) {
         SDL_Rect d = Snap(sm.a * r.x + sm.tx, sm.d * r.y + sm.ty, sm.a * (r.x + r.w) + sm.tx, sm.d * (r.y + r.h) + sm.ty);
         if (d.w <= 0 || d.h <= 0) return;
+        PrepareDraw(c.a == 255 ? &d : nullptr, target_ != nullptr);
+        if (target_) {
+            DirectFill(d, c);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(r_, &d);
@@ -225,6 +236,7 @@ void Renderer::FillQuad(const Affine& sm, UiRect r, Color color) {
     SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y}, c), Vertex(sm, {r.x + r.w, r.y}, c), Vertex(sm, {r.x + r.w, r.y + r.h}, c),
                        Vertex(sm, {r.x, r.y + r.h}, c)};
     int idx[6] = {0, 1, 2, 0, 2, 3};
+    PrepareDraw(nullptr, false);
     SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
 }
 
@@ -237,10 +249,20 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
         int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
         SDL_Rect s{x0, y0, static_cast<int>(std::lround(sx + sw)) - x0, static_cast<int>(std::lround(sy + sh)) - y0};
         if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+        bool opaque = t.opaque && c.a == 255;
+        int flip = (sm.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sm.d > 0 ? SDL_FLIP_VERTICAL : 0);
+        bool direct = target_ && t.pixels && !flip;
+        PrepareDraw(opaque ? &d : nullptr, direct);
+        if (direct) {
+            if (s.w == d.w && s.h == d.h)
+                DirectCopy(t, s, d, c, !opaque);
+            else
+                DirectScaled(t, s, d, c, !opaque);
+            return;
+        }
         SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t.texture, c.a);
-        SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        int flip = (sm.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sm.d > 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (flip)
             SDL_RenderCopyEx(r_, t.texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
@@ -319,7 +341,143 @@ void Renderer::SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn,
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
+    PrepareDraw(nullptr, false);
     SDL_RenderGeometry(r_, texture, v, vn, idx, in);
+}
+
+void Renderer::PrepareDraw(const SDL_Rect* opaqueCover, bool direct) {
+    if (clearPending_) {
+        clearPending_ = false;
+        bool covered = opaqueCover && clips_.empty() && opaqueCover->x <= 0 && opaqueCover->y <= 0 &&
+                       opaqueCover->x + opaqueCover->w >= viewW_ && opaqueCover->y + opaqueCover->h >= viewH_;
+        stats_.clearSkipped = covered;
+        if (!covered) {
+            SDL_Color c = ToSdl(options_.clearColor);
+            c.a = 255;
+            if (target_) {
+                DirectFill({0, 0, target_->w, target_->h}, c);
+            } else {
+                // The canvas only: a window's letterbox bars stay as they are. No clip applies to the clear.
+                SDL_RenderSetClipRect(r_, nullptr);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(r_, nullptr);
+                if (!clips_.empty()) {
+                    SDL_Rect k{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+                    SDL_RenderSetClipRect(r_, &k);
+                }
+                sdlPending_ = true;
+            }
+        }
+    }
+    if (direct) {
+        // SDL may still hold earlier draws in its queue; they go first.
+        if (sdlPending_) SDL_RenderFlush(r_);
+        sdlPending_ = false;
+        ++stats_.directDraws;
+    } else {
+        sdlPending_ = true;
+        ++stats_.sdlDraws;
+    }
+}
+
+namespace {
+// The part of d inside the surface and the clip, as [x0, x1) x [y0, y1).
+struct Span {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+}  // namespace
+
+void Renderer::DirectFill(const SDL_Rect& d, const SDL_Color& c) {
+    Span k{std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.w, target_->w), std::min(d.y + d.h, target_->h)};
+    if (!clips_.empty()) {
+        const Clip& q = clips_.back();
+        k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
+    }
+    if (k.empty()) return;
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    for (int y = k.y0; y < k.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
+        soft::FillRow(row, k.x1 - k.x0, {c.r, c.g, c.b, c.a});
+    }
+}
+
+void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend) {
+    // Same size: destination pixel (x, y) takes source pixel (x - ox, y - oy).
+    const int ox = d.x - s.x, oy = d.y - s.y;
+    const soft::Pixels& src = *t.pixels;
+    Span k{std::max({d.x, 0, ox}), std::max({d.y, 0, oy}), std::min({d.x + d.w, target_->w, ox + src.width}),
+           std::min({d.y + d.h, target_->h, oy + src.height})};
+    if (!clips_.empty()) {
+        const Clip& q = clips_.back();
+        k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
+    }
+    if (k.empty()) return;
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    const soft::Rgba8 mod{c.r, c.g, c.b, c.a};
+    for (int y = k.y0; y < k.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
+        soft::CopyRowSpan(row, src.Row(y - oy), k.x0 - ox, k.x1 - ox, src.rows[y - oy], mod, blend);
+    }
+}
+
+void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c,
+                            bool blend) {
+    const soft::Pixels& src = *t.pixels;
+    // The source rectangle inside the picture; samples stay within it (edges repeat).
+    const int sx0 = std::clamp(s.x, 0, src.width - 1), sy0 = std::clamp(s.y, 0, src.height - 1);
+    const int sx1 = std::clamp(s.x + s.w, sx0 + 1, src.width), sy1 = std::clamp(s.y + s.h, sy0 + 1, src.height);
+    Span k{std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.w, target_->w), std::min(d.y + d.h, target_->h)};
+    if (!clips_.empty()) {
+        const Clip& q = clips_.back();
+        k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
+    }
+    if (k.empty()) return;
+    // Pixel centres map onto pixel centres: destination i samples at p in the source, mixing floor(p)
+    // and the next column (the last one of the rectangle pairs with itself).
+    struct Tap {
+        int lo, hi, w;
+    };
+    auto tap = [](int i, int dstStart, int dstLen, int srcStart, int srcLen, int srcLo, int srcHi) {
+        float p = srcStart + (i - dstStart + 0.5f) * srcLen / dstLen - 0.5f;
+        p = std::clamp(p, static_cast<float>(srcLo), static_cast<float>(srcHi - 1));
+        int lo = static_cast<int>(p);
+        return Tap{lo, std::min(lo + 1, srcHi - 1), static_cast<int>((p - lo) * 256.f)};
+    };
+    const int n = k.x1 - k.x0;
+    std::vector<int>& cols = scaleColumns_;
+    cols.resize(static_cast<std::size_t>(n) * 3);
+    int *left = cols.data(), *right = left + n, *fx = right + n;
+    for (int i = 0; i < n; ++i) {
+        Tap t = tap(k.x0 + i, d.x, d.w, s.x, s.w, sx0, sx1);
+        left[i] = t.lo, right[i] = t.hi, fx[i] = t.w;
+    }
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    const soft::Rgba8 mod{c.r, c.g, c.b, c.a};
+    for (int y = k.y0; y < k.y1; ++y) {
+        Tap ty = tap(y, d.y, d.h, s.y, s.h, sy0, sy1);
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
+        soft::ScaleRow(row, src.Row(ty.lo), src.Row(ty.hi), ty.w, left, right, fx, n, mod, blend);
+    }
+}
+
+CachedTexture Renderer::Upload(SDL_Surface* s, bool opaque) {
+    CachedTexture ct{nullptr, s->w, s->h, opaque, nullptr};
+    ct.texture = SDL_CreateTextureFromSurface(r_, s);
+    if (!ct.texture) return ct;
+    SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+    if (target_) {
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb && SDL_LockSurface(argb) == 0) {
+            ct.pixels = new soft::Pixels(argb->pixels, argb->w, argb->h, argb->pitch);
+            SDL_UnlockSurface(argb);
+        }
+        if (argb && argb != s) SDL_FreeSurface(argb);
+    }
+    return ct;
 }
 
 const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
@@ -328,11 +486,10 @@ const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
     SDL_Surface* s = RasterShape(key, &opaque);
     if (!s) return nullptr;
     ++stats_.shapeRasters;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+    CachedTexture ct = Upload(s, opaque);
     SDL_FreeSurface(s);
-    if (!tex) return nullptr;
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return shapeCache_.Put(key, {tex, key.width, key.height, opaque});
+    if (!ct.texture) return nullptr;
+    return shapeCache_.Put(key, ct);
 }
 
 const CachedTexture* Renderer::TextTexture(const TextKey& key) {
@@ -341,11 +498,9 @@ const CachedTexture* Renderer::TextTexture(const TextKey& key) {
     SDL_Surface* s = fonts_.Render(key.text, key.px, key.outline, key.wrap, static_cast<HAlign>(key.align), ink);
     if (!s) return nullptr;
     ++stats_.textRasters;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
-    CachedTexture ct{tex, s->w, s->h, false};
+    CachedTexture ct = Upload(s, false);
     SDL_FreeSurface(s);
-    if (!tex) return nullptr;
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (!ct.texture) return nullptr;
     return textCache_.Put(key, ct);
 }
 
@@ -354,18 +509,17 @@ const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
     auto it = spriteTextures_.find(sprite.get());
     if (it != spriteTextures_.end()) {
         if (it->second.sprite.lock() == sprite) return it->second.tex.texture ? &it->second.tex : nullptr;
-        if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);  // address reused
+        DestroyTexture(it->second.tex);  // address reused
         spriteTextures_.erase(it);
     }
     SDL_Surface* surf = sprite->surface.get();
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
-    if (!tex) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
-    if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) && !SDL_HasColorKey(surf);
+    CachedTexture ct = Upload(surf, opaque);
+    if (!ct.texture) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
     auto& e = spriteTextures_[sprite.get()];
     e.sprite = sprite;
-    e.tex = {tex, surf->w, surf->h, opaque};
-    return tex ? &e.tex : nullptr;
+    e.tex = ct;
+    return ct.texture ? &e.tex : nullptr;
 }
 
 void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Color mod, const FillSpec& fill) {

@@ -13,6 +13,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Vertex;
+struct SDL_Surface;
+struct SDL_Color;
 
 namespace eng {
 class Runtime;
@@ -39,6 +41,9 @@ public:
         int graphics = 0;
         int textRasters = 0;   // texts rendered this frame (cache misses)
         int shapeRasters = 0;  // shapes rasterised this frame
+        int directDraws = 0;   // copies and fills done by our own pixel loops (memory surface only)
+        int sdlDraws = 0;      // draws handed to SDL_Renderer
+        bool clearSkipped = false;  // the first draw covered the canvas opaquely, so no clear was needed
     };
 
     // Draws onto r (not owned). The logical size of r is the canvas' on-screen size.
@@ -48,7 +53,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Fills the canvas with the clear colour and draws every root of the scene (no present).
+    // Draws into this memory surface (32-bit ARGB, the one r renders to) with our own pixel loops where
+    // a draw is an unscaled, axis-aligned copy or fill; the rest still goes through r.
+    void SetSoftwareTarget(SDL_Surface* target) { target_ = target; }
+
+    // Fills the canvas with the clear colour and draws every root of the scene (no present). The clear
+    // is skipped when the first thing drawn covers the whole canvas opaquely (a screen's background).
     void DrawScene(Runtime& rt);
     // Draws one subtree as it stands in the scene (no clear).
     void DrawSubtree(Node* n);
@@ -67,6 +77,13 @@ public:
 
 private:
     void SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in);
+    CachedTexture Upload(SDL_Surface* s, bool opaque);
+    // Called before every draw: does the pending clear unless opaqueCover (an opaque draw's rectangle)
+    // covers the canvas, and orders SDL's queued draws before our own (direct) ones.
+    void PrepareDraw(const SDL_Rect* opaqueCover, bool direct);
+    void DirectFill(const SDL_Rect& d, const SDL_Color& c);
+    void DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
+    void DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
     struct TextKey {
         std::string text;
         int px, outline, wrap, align;
@@ -99,6 +116,11 @@ private:
     void PopClip();
 
     SDL_Renderer* r_;
+    SDL_Surface* target_ = nullptr;
+    bool sdlPending_ = false;
+    bool clearPending_ = false;
+    int viewW_ = 0, viewH_ = 0;
+    std::vector<int> scaleColumns_;  // reused by scaled draws
     Options options_;
     FontBook fonts_;
     bool fontResolved_ = false;

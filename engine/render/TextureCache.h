@@ -6,17 +6,22 @@
 struct SDL_Texture;
 
 namespace eng {
+namespace soft {
+struct Pixels;
+}
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;
+    // Drawing into a memory surface: the same pixels as 32-bit ARGB, which the renderer copies itself.
+    const soft::Pixels* pixels = nullptr;  // owned
 };
 
 // Textures by key, least recently used first out once the count or the pixel budget is exceeded.
 template <class Key, class Hash>
 class TextureCache {
 public:
-    TextureCache(std::size_t maxEntries, std::size_t maxPixels, void (*destroy)(SDL_Texture*))
+    TextureCache(std::size_t maxEntries, std::size_t maxPixels, void (*destroy)(CachedTexture&))
         : maxEntries_(maxEntries), maxPixels_(maxPixels), destroy_(destroy) {}
     ~TextureCache() { Clear(); }
     TextureCache(const TextureCache&) = delete;
@@ -46,12 +51,12 @@ private:
     using Entry = std::pair<Key, CachedTexture>;
     void Erase(typename std::list<Entry>::iterator it) {
         pixels_ -= static_cast<std::size_t>(it->second.width) * it->second.height;
-        if (it->second.texture) destroy_(it->second.texture);
+        destroy_(it->second);
         index_.erase(it->first);
         order_.erase(it);
     }
     std::size_t maxEntries_, maxPixels_;
-    void (*destroy_)(SDL_Texture*);
+    void (*destroy_)(CachedTexture&);
     std::size_t pixels_ = 0;
     std::list<Entry> order_;
     std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;

@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/Simulator.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
 
 namespace {
 double Choose(int n, int k) {
@@ -97,10 +101,56 @@ TEST(Simulator, CommandLineReadsItsOptions) {
     plain.parse(1, const_cast<char**>(none));
     EXPECT_FALSE(SimulateOptionsFrom(plain));
 
-    CLI::App bad;
-    AddSimulateCommand(bad);
-    const char* five[] = {"dabbly", "simulate", "--cards", "5"};
-    EXPECT_THROW(bad.parse(4, const_cast<char**>(five)), CLI::ValidationError);
+    EXPECT_TRUE(o->error.empty());
+}
+
+// Every bad argument is refused with one line that says what is allowed, and nothing runs.
+TEST(Simulator, BadArgumentsAreRefusedWithWhatIsAllowed) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--seed", "abc"}, "--seed must be a whole number from 0 to 18446744073709551615 (got 'abc')"},
+        {{"--seed", "-5"}, "(got '-5')"},
+        {{"--rounds", "1e400"}, "--rounds must be a whole number from 1 to 1000000000000 (got '1e400')"},
+        {{"--rounds", "0"}, "--rounds must be a whole number from 1"},
+        {{"--rounds", "12abc"}, "(got '12abc')"},
+        {{"--cards", "5"}, "--cards must be a whole number from 1 to 4 (got '5')"},
+        {{"--jobs", "0"}, "--jobs must be a whole number from 1"},
+        {{"--mode", "fast"}, "--mode must be plan or natural (got 'fast')"},
+        {{"--room", "99"}, "--room must be a room of the level table, 1 to 16 (got '99')"},
+        {{"--room", "-1"}, "--room must be a room of the level table (got '-1')"},
+        {{"--bet", "999999"}, "--bet must be one of room 1's bets 1, 2 or 3 (got '999999')"},
+        {{"--room", "4", "--bet", "3"}, "--bet must be one of room 4's bets 2, 4, 6 or 8 (got '3')"},
+    };
+    for (const Case& c : cases) {
+        CLI::App app;
+        AddSimulateCommand(app);
+        std::vector<const char*> argv{"dabbly", "simulate"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        app.parse(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+        auto o = SimulateOptionsFrom(app);
+        ASSERT_TRUE(o);
+        auto levels = eng::ParseJson(*eng::Resources("", true).LoadText("GameData/GameLevelData"));
+        ASSERT_TRUE(levels);
+        const std::string error = CheckSimulateOptions(*o, &*levels);
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.args[0] << " " << c.args[1] << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunSimulateCommand(*o), 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed, error + "\n");
+    }
+}
+
+TEST(Simulator, HelpShowsNoTypeTags) {
+    CLI::App app;
+    AddSimulateCommand(app);
+    const std::string help = app.get_subcommand("simulate")->help();
+    for (const char* tag : {":INT", ":NONNEGATIVE", ":POSITIVE", ":{", "TEXT", "[1 - 4]"})
+        EXPECT_EQ(help.find(tag), std::string::npos) << tag << "\n" << help;
+    EXPECT_NE(help.find("--rounds N"), std::string::npos) << help;
 }
 
 // The pool pays at five diamonds; with no way to place the fifth no simulated player ever cashed out.

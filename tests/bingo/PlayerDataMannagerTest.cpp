@@ -104,7 +104,7 @@ TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
 
 TEST(PlayerDataMannager, RoomDataAndNearestBet) {
     test::Harness h;
-    D::UseGameLevelData(std::make_shared<const eng::Json>(eng::Json::parse(
+    PlayerGlobalData::UseGameLevelData(std::make_shared<const eng::Json>(eng::Json::parse(
         R"({"1":{"title":"Sprite/BingoXiaoChu/Title/1","yazhulevel":[10,20],"spritetype":2,
              "spritecomplishreward":25,"jackpot":500,"boundspool":70},"2":"not a room"})")));
     PlayerGlobalData::gameNowrRoomId() = 1;

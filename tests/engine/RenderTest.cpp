@@ -356,3 +356,33 @@ TEST(Render, ComponentsCarryTheirDrawKindThroughCopies) {
         }
     }
 }
+
+// The memory-surface renderer draws unscaled and scaled copies and fills with its own pixel loops; SDL's
+// renderer is the reference it must match, over frames that bake, tint, fade, press and pulse.
+TEST(Render, OwnPixelLoopsMatchSdlsRenderer) {
+    test::Harness h;
+    Node* screen = Build(kScreen);
+    ASSERT_NE(screen, nullptr);
+    screen->Find("Play")->rect.scale = {1.07f, 1.07f};  // a pulsing button, mid-pulse
+    screen->Find("Title")->rect.scale = {0.8f, 0.8f};
+    HeadlessRenderer own, sdl;
+    sdl.renderer()->SetSoftwareTarget(nullptr);
+    for (int frame = 0; frame < 6; ++frame) {  // colours settle (bake) after a few frames
+        h.Frames(1);
+        own.Render(h.rt());
+        sdl.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GT(own.renderer()->stats().directDraws, 10);
+        EXPECT_EQ(sdl.renderer()->stats().directDraws, 0);
+        EXPECT_TRUE(own.renderer()->stats().clearSkipped);  // the gradient background covers the canvas
+        int differ = 0, worst = 0;
+        for (int y = 0; y < 750; ++y)
+            for (int x = 0; x < 1334; ++x) {
+                Rgba a = own.PixelAt(x, y), b = sdl.PixelAt(x, y);
+                int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                differ += d > 3;
+            }
+        EXPECT_LT(differ, 1334 * 750 / 500) << "pixels off by more than 3; worst " << worst;
+    }
+}

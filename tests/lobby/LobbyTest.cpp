@@ -15,6 +15,7 @@
 #include "lobby/LoadUICtrl.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LoopScreens.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,9 +24,7 @@ std::string Card(int page, int n) {
     return kCenter + "/GameSelect/Connect/Page" + std::to_string(page) + "/Level/Card" + std::to_string(n);
 }
 // Boots the game and lets the first lobby's loading screen run out.
-void BootPastLoading(test::Harness& h) {
-    h.Step(DatingUICtrl::kLoadingTimeDesktop + 0.2);
-}
+void BootPastLoading(test::Harness& h) { test::loop::PastLoading(h); }
 void Drag(test::Harness& h, float fromX, float toX) {
     auto& in = h.rt().input;
     eng::Vec2 a = eng::WorldToScreen(in, {fromX / 100.f, 0.5f, 0});
@@ -125,7 +124,7 @@ TEST(Lobby, LoadingScreenShowsOncePerRunAndCountsTheRun) {
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
     EXPECT_EQ(PlayerGlobalData::playTimes(), 1);
     EXPECT_FALSE(PlayerGlobalData::playerInstallAppTime().empty());
-    h.Step(DatingUICtrl::kLoadingTimeDesktop + 0.2);
+    BootPastLoading(h);
     EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
     // Back in the lobby later in the same run: no loading screen, the lobby fades in instead.
     UIManager::instance()->Close(&UIType::Dating2UI);

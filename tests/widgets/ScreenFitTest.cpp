@@ -6,8 +6,8 @@
 #include "engine/Node.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/Image.h"
-#include "lobby/DatingUICtrl.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LoopScreens.h"
 #include "tests/support/TempDir.h"
 #include "widgets/CameraTest.h"
 #include "widgets/CanvasScaler.h"
@@ -80,7 +80,7 @@ TEST(ScreenFit, LobbyFitsAtAnyShapeAndTapsStillLand) {
         test::Harness h({.startGame = true});
         h.rt().input.screenWidth = w;
         h.rt().input.screenHeight = hgt;
-        h.Step(DatingUICtrl::kLoadingTimeDesktop + 0.2);
+        test::loop::PastLoading(h);
         const std::string center = "Canvas/UIRoot/DaTing/Content/Center";
         eng::Node* right = h.Find(center + "/Right");
         ASSERT_NE(right, nullptr);
@@ -100,7 +100,7 @@ TEST(ScreenFit, LobbyFitsAtAnyShapeAndTapsStillLand) {
 
 TEST(Tabs, OneTabIsLitAfterEachPageChange) {
     test::Harness h({.startGame = true});
-    h.Step(DatingUICtrl::kLoadingTimeDesktop + 0.2);
+    test::loop::PastLoading(h);
     const std::string center = "Canvas/UIRoot/DaTing/Content/Center";
     eng::Node* light = h.Find(center + "/Light");
     ASSERT_NE(light, nullptr);

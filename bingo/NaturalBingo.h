@@ -1,0 +1,74 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "bingo/BingoPatterns.h"
+#include "engine/Random.h"
+
+// Bingo with the balls called at random: the baseline the video planner is measured against, played
+// millions of times a second by the simulator. The cards are dealt by the game's deal (BingoDeal) and
+// the patterns are BingoPatterns' 13 lines with the free centre.
+//
+// Instead of calling ball after ball, a game gives each number on the cards its place in a uniformly random
+// call order, drawn only when a card needs it (the next step of a Fisher-Yates shuffle of the 75 places).
+// A line completes with the latest-called of its cells, a card with its earliest line, the game with its
+// earliest card. With one card the numbers themselves never matter (only the places of its 24 cells do),
+// so a single card is dealt once and keeps its numbers. A test holds all this equal to calling the balls
+// one by one onto real cards.
+class NaturalBingo {
+public:
+    static constexpr int kBalls = 75;
+
+    NaturalBingo(int cards, std::uint64_t seed);
+
+    // A new game: deals the cards (two or more) and draws the call places of their numbers.
+    void NewGame();
+    // The call (1..75) that completes the game's first pattern on any card.
+    int FirstPattern();
+    // The daub mask (bit h * 5 + v, centre set) card c has after the first `calls` balls.
+    std::uint32_t MaskAfter(int c, int calls);
+    int PlayFirstPattern() {
+        NewGame();
+        return FirstPattern();
+    }
+
+    int cards() const { return cards_; }
+    // The number on card c at cell i.
+    int Number(int c, int cell) const { return numbers_[c][cell]; }
+    // The place of number n in this game's call order (1..75), drawing it if nobody asked yet.
+    int CallOf(int n);
+
+private:
+    using Calls = std::uint8_t[25];  // by cell; the centre's is 0
+    // The next step of the shuffle of the 75 call places.
+    int NextPlace();
+    int Draw(int n);
+    int PlaceOf(int n) { return stamp_[n] == game_ ? call_[n] : Draw(n); }
+    // Uniform in [0, span) for small spans, from half of a 64-bit draw each (the generator's low bits are as
+    // good as its high ones; the bias of the multiply-shift is below 2^-25).
+    struct HalfDraws {
+        std::uint64_t spare = 0;
+        bool have = false;
+        unsigned Below(eng::Random& random, unsigned span) {
+            if (!have) spare = random.Next();
+            have = !have;
+            const std::uint64_t half = have ? spare >> 32 : spare & 0xFFFFFFFFu;
+            return static_cast<unsigned>((half * span) >> 32);
+        }
+    };
+    void CardCalls(int c, Calls& out);
+    // The latest call among each line's cells, the earliest over the lines.
+    static int FirstLine(const Calls& calls);
+
+    int cards_;
+    eng::Random random_;
+    HalfDraws halves_;
+    std::uint8_t numbers_[4][25];
+    std::uint8_t places_[kBalls];  // a permutation of 1..75; the first `handed_` are this game's calls so far
+    int handed_ = 0;
+    std::uint32_t game_ = 1;
+    std::uint32_t stamp_[kBalls + 1] = {};
+    std::uint8_t call_[kBalls + 1] = {};
+    Calls calls_[4];            // this game's call of every cell, by card
+    bool loneStamped_ = false;  // a lone card's places are written back by number only when asked
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Pixel loops of the headless renderer over 32-bit ARGB pixels (A in the top byte, straight alpha),
+// with the same result as SDL's "blend" mode: out = src * a + dst * (1 - a), alpha a + dstA * (1 - a).
+// Plain C++ written so that the compiler vectorises it on any processor (no platform intrinsics).
+namespace eng::soft {
+struct Rgba8 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool IsWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+// One row of a picture, measured once when the picture is made: pixels outside [first, last) are fully
+// transparent and those in [opaqueFirst, opaqueLast) fully opaque, so a draw blends only the rest.
+// When the opaque run is all one colour (a plain fill, a vertical gradient) it is stored, not copied.
+struct RowSpan {
+    int first = 0, last = 0, opaqueFirst = 0, opaqueLast = 0;
+    bool opaqueUniform = false;
+    std::uint32_t opaqueColor = 0;
+};
+RowSpan MeasureRow(const std::uint32_t* row, int width);
+
+// A picture's pixels as the headless renderer draws them: 32-bit ARGB, rows measured.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> data;  // width * height, row after row
+    std::vector<RowSpan> rows;
+    // Copies rows of `pitch` bytes from 32-bit ARGB memory and measures them.
+    Pixels(const void* argb, int w, int h, int pitch);
+    const std::uint32_t* Row(int y) const { return data.data() + static_cast<std::size_t>(y) * width; }
+};
+
+// Fills n pixels with colour c: stored as is when opaque, blended otherwise.
+void FillRow(std::uint32_t* dst, int n, Rgba8 c);
+// Draws n source pixels, each multiplied by mod (white: unchanged), onto dst; blend=false stores them
+// (a picture known to be opaque drawn at full opacity).
+void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, bool blend);
+// Draws the source pixels [x0, x1) of a measured row onto dst (which points at the pixel for x0).
+void CopyRowSpan(std::uint32_t* dst, const std::uint32_t* srcRow, int x0, int x1, const RowSpan& span, Rgba8 mod,
+                 bool blend);
+// A scaled draw of one destination row: pixel i mixes source columns left[i] and right[i] of rows row0
+// and row1, the right column and lower row weighing fx[i] and fy out of 256 (bilinear), then draws as
+// CopyRow does.
+void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int fy, const int* left,
+              const int* right, const int* fx, int n, Rgba8 mod, bool blend);
+}  // namespace eng::soft

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "bingo/BingoDeal.h"
+#include "bingo/BingoPatterns.h"
+#include "bingo/NaturalBingo.h"
+#include "bingo/RaltoGird.h"
+#include "engine/Runtime.h"
+
+namespace {
+eng::Runtime::Options Headless(std::uint64_t seed) {
+    eng::Runtime::Options o;
+    o.seed = seed;
+    o.loadResources = false;
+    o.prefsPath = "";
+    o.headless = true;
+    return o;
+}
+}  // namespace
+
+TEST(BingoDeal, DealsTheSameCardsAsTheGridDrawForDraw) {
+    for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+        eng::Runtime rt(Headless(seed));
+        eng::Runtime::Scope scope(rt);
+        eng::Random fast(seed);
+        for (int card = 0; card < 4; ++card) {
+            const std::vector<int> plain = RaltoGird::DealNumbers();
+            std::uint8_t numbers[25];
+            BingoDeal::DealCard(fast, numbers);
+            ASSERT_EQ(plain, std::vector<int>(numbers, numbers + 25)) << "seed " << seed << " card " << card;
+        }
+    }
+}
+
+// Natural games, played the plain way: the same cards on real grids, the balls called one by one in the
+// same order and daubed, lines counted after every ball.
+TEST(NaturalBingo, AgreesWithCallingBallsOntoRealCards) {
+    for (int cards = 1; cards <= 4; ++cards) {
+        NaturalBingo natural(cards, 100 + static_cast<std::uint64_t>(cards));
+        for (int game = 0; game < 300; ++game) {
+            natural.NewGame();
+            const int first = natural.FirstPattern();
+            std::vector<std::uint32_t> after29;
+            for (int c = 0; c < cards; ++c) after29.push_back(natural.MaskAfter(c, 29));
+            // The call order: every number by its place (numbers on no card fill the places left).
+            std::vector<int> order(76, 0);
+            for (int n = 1; n <= 75; ++n) order[static_cast<std::size_t>(natural.CallOf(n))] = n;
+
+            eng::Runtime rt(Headless(1));
+            eng::Runtime::Scope scope(rt);
+            std::vector<std::unique_ptr<RaltoGird>> grids;
+            for (int c = 0; c < cards; ++c) {
+                auto g = std::make_unique<RaltoGird>();
+                std::vector<int> numbers;
+                for (int i = 0; i < 25; ++i) numbers.push_back(natural.Number(c, i));
+                g->InitGridNumber(numbers);
+                g->GetNode(2, 2)->SetNodeSelectd(true, false, false);
+                grids.push_back(std::move(g));
+            }
+            int plainFirst = 0;
+            for (int call = 1; call <= 75; ++call) {
+                const int ball = order[static_cast<std::size_t>(call)];
+                for (auto& g : grids)
+                    for (auto& cell : g->allNewGirdNodes())
+                        if (cell.number == ball) g->SetGridSelecd(cell.hori, cell.vert);
+                bool pattern = false;
+                for (int c = 0; c < cards; ++c) {
+                    const std::uint32_t mask = BingoPatterns::DaubMask(grids[static_cast<std::size_t>(c)]->allNewGirdNodes());
+                    pattern |= BingoPatterns::CountLines(mask) > 0;
+                    if (call == 29) {
+                        EXPECT_EQ(mask, after29[static_cast<std::size_t>(c)]) << "card " << c;
+                    }
+                }
+                if (pattern && plainFirst == 0) plainFirst = call;
+            }
+            ASSERT_EQ(first, plainFirst) << cards << " cards, game " << game;
+        }
+    }
+}

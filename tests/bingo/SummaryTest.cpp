@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoSumaryCtrl.h"
+#include "core/UIManager.h"
+#include "core/UIType.h"
+#include "monetization/AdsSuperManager.h"
+#include "profile/PlayerGlobalData.h"
+#include "tests/support/Harness.h"
+#include "tests/support/LoopScreens.h"
+
+using namespace test::loop;
+using D = PlayerDataMannager;
+using G = PlayerGlobalData;
+
+namespace {
+const std::string kContinue = kSummary + "/Content/ContinueButton";
+const std::string kLobbyButton = kSummary + "/Content/LobbyButton";
+}  // namespace
+
+TEST(Summary, NothingWonShowsTheButtonsAtOnce) {
+    test::Harness h({.startGame = true});
+    OpenSummary(h, {});
+    h.Step(0.1);
+    EXPECT_TRUE(h.Find(kContinue)->activeInHierarchy());
+    EXPECT_TRUE(h.Find(kLobbyButton)->activeInHierarchy());
+}
+
+TEST(Summary, BingosPayTheBetPerCardAndEveryAmountReachesTheProfile) {
+    test::Harness h({.startGame = true});
+    double diamonds = G::PlayerDiamonCount();
+    int coins = G::PlayerCoinCount();
+    OpenSummary(h, {.cards = 2, .bet = 50, .bingos = 3, .coins = 120, .xp = 10});
+    const auto& shown = RaltoSumaryCtrl::instance()->shown();
+    EXPECT_EQ(shown.diamonds, 150);
+    h.Step(1.5);
+    EXPECT_EQ(Shown(h, kSummary + "/Content/ToolsList/Diamond/Count"), "150");
+    EXPECT_EQ(Shown(h, kSummary + "/Content/BingoCount/Count"), "3");
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 10));
+    EXPECT_EQ(G::PlayerDiamonCount(), diamonds + 150);
+    EXPECT_EQ(G::PlayerCoinCount(), coins + 120);
+    EXPECT_EQ(G::PlayerXpNumber(), 10);
+    EXPECT_EQ(Shown(h, kSummary + "/TopBar/Coin/Count"), G::FormatNumber(coins + 120));
+}
+
+TEST(Summary, JackpotRoundPaysTheRoomsJackpotAndTheNextBetScreenStartsItFromZero) {
+    test::Harness h({.startGame = true});
+    G::gameNowrRoomId() = 1;
+    int jackpot = D::DaJiangNumber();
+    int coins = G::PlayerCoinCount();
+    OpenSummary(h, {.bingos = 13, .jackpot = true});
+    EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().coins, jackpot);
+    EXPECT_EQ(D::DaJiangNumber(), 0);
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 15));
+    EXPECT_EQ(G::PlayerCoinCount(), coins + jackpot);
+    ASSERT_TRUE(h.Tap(kContinue));  // the first continue: no ad
+    h.Step(0.3);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::RaltoYaZhu));
+    EXPECT_LT(D::DaJiangNumber(), 200);
+}
+
+TEST(Summary, TwoLevelUpsShowThePopupTwiceAndKeepTheRemainder) {
+    test::Harness h({.startGame = true});
+    int coins = G::PlayerCoinCount();
+    int xp = G::LevelUpNeedSpinTimesFor(1) + G::LevelUpNeedSpinTimesFor(2) + 7;
+    OpenSummary(h, {.xp = xp});
+    int popups = 0;
+    bool wasOpen = false;
+    for (int i = 0; i < 30 * 30 && !h.Find(kContinue)->activeInHierarchy(); ++i) {
+        bool open = UIManager::instance()->IsOpen(&UIType::RaltoPayerUpLevel);
+        if (open && !wasOpen) ++popups;
+        wasOpen = open;
+        h.Frames(1);
+    }
+    EXPECT_EQ(popups, 2);
+    ASSERT_TRUE(h.Find(kContinue)->activeInHierarchy());
+    EXPECT_EQ(G::PlayerCurrentLevel(), 3);
+    EXPECT_EQ(G::PlayerXpNumber(), 7);
+    int rewards = static_cast<int>(G::GetLevelUpReward(2).y + G::GetLevelUpReward(3).y);
+    EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().levelUpCoins, rewards);
+    EXPECT_EQ(G::PlayerCoinCount(), coins + rewards);
+}
+
+TEST(Summary, MapCompletesWithTheFirstPiecesItLacksAndPaysItsReward) {
+    test::Harness h({.startGame = true});
+    G::gameNowrRoomId() = 1;
+    D::SetplayerNowGetMapAllCount(3);  // room 1's map has 6 pieces: 3 missing
+    double diamonds = G::PlayerDiamonCount();
+    OpenSummary(h, {.pieces = 5});
+    ASSERT_TRUE(StepUntilShown(h, "Canvas/UIRoot/ShowRewardCoinUI/Content/Sure", 10));
+    EXPECT_EQ(Shown(h, kSummary + "/Content/NowMapConnt"), "6");
+    EXPECT_TRUE(D::playerCollectFinishSpriteByRoomID());
+    EXPECT_EQ(D::playerNowGetMapAllCount(), 6);
+    int reward = D::xiaochuComplishSpriteReward();
+    EXPECT_EQ(G::PlayerDiamonCount(), diamonds + reward);
+    EXPECT_FALSE(h.Find(kContinue)->activeInHierarchy()) << "the popup holds the chain";
+    ASSERT_TRUE(h.Tap("Canvas/UIRoot/ShowRewardCoinUI/Content/Sure"));
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 2));
+    EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().mapReward, reward);
+}
+
+TEST(Summary, ThreeBoxesOpenFourSecondsApartAndPayTheirCoins) {
+    test::Harness h({.startGame = true});
+    int coins = G::PlayerCoinCount();
+    OpenSummary(h, {.boxes = 3});
+    h.Step(2.0);  // the count-up
+    double opened[3] = {0, 0, 0};
+    int seen = 0;
+    bool wasOpen = false;
+    const std::string box = kSummary + "/Content/ToolsList/Box/BoxOpen";
+    for (int i = 0; i < 20 * 30 && !h.Find(kContinue)->activeInHierarchy(); ++i) {
+        bool open = h.Find(box)->activeSelf();
+        if (open && !wasOpen && seen < 3) opened[seen++] = h.rt().clock.time;
+        wasOpen = open;
+        h.Frames(1);
+    }
+    ASSERT_EQ(seen, 3);
+    EXPECT_NEAR(opened[2] - opened[0], 8.0, 0.1);
+    int paid = RaltoSumaryCtrl::instance()->shown().boxCoins;
+    EXPECT_GE(paid, 3 * 300);
+    EXPECT_LE(paid, 3 * 799);
+    EXPECT_EQ(G::PlayerCoinCount(), coins + paid);
+}
+
+TEST(Summary, EverySecondContinueShowsAnInterstitialFirst) {
+    test::Harness h({.startGame = true});
+    std::vector<bool> ads;
+    for (int press = 1; press <= 4; ++press) {
+        OpenSummary(h, {});
+        ASSERT_TRUE(StepUntilShown(h, kContinue, 1));
+        // Let the interstitial load between rounds, as a round's length would.
+        h.Step(3);
+        ASSERT_TRUE(AdsSuperManager::instance()->InterAdIsLoad()) << press;
+        ASSERT_TRUE(h.Tap(kContinue));
+        h.Step(0.2);
+        bool ad = h.Find(kAd) != nullptr;
+        ads.push_back(ad);
+        if (ad) {
+            ASSERT_TRUE(StepUntilShown(h, kAd, 5));
+            ASSERT_TRUE(h.Tap(kAd));
+            h.Step(0.3);
+        }
+        EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::RaltoYaZhu)) << press;
+        UIManager::instance()->Close(&UIType::RaltoYaZhu);
+        h.Frames(1);
+    }
+    EXPECT_EQ(ads, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(RaltoSumaryCtrl::ContiuneBtnTimes(), 5);
+}
+
+// The summary's back press also reached the lobby's quit listener underneath.
+TEST(Summary, BackPressOpensTheLobbyAndClosesOnlyTheSummary) {
+    test::Harness h({.startGame = true});
+    OpenSummary(h, {});
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 1));
+    h.PressBack();
+    h.Step(0.5);
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::RaltoSumary));
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::Dating2UI));
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::QuitUI));
+}
