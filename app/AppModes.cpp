@@ -1,4 +1,5 @@
 #include "app/AppModes.h"
+#include "app/SpeedRoundPlay.h"
 
 #include <SDL.h>
 
@@ -149,7 +150,17 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
     }
     GameApp::BuildStartScene(*rt);
     rt->Tick(1.0 / 30);
-    UIManager::instance()->OpenUI(asset);
+    if (asset == &UIType::RaltoMainGame) {
+        // A round is worth a look mid-game: counted down, played for a while.
+        SpeedRoundPlay::Open(opt.roundCards);
+        if (!SpeedRoundPlay::StepUntilPlaying(*rt)) {
+            std::fprintf(stderr, "screenshot: the round never started\n");
+            return 1;
+        }
+        SpeedRoundPlay::PlayFor(*rt, opt.roundPlayed);
+    } else {
+        UIManager::instance()->OpenUI(asset);
+    }
     // Let the screen start and its opening animation settle.
     double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
     double end = rt->clock.time + settle;

@@ -12,6 +12,9 @@ struct AppOptions {
     std::string dataDir;
     std::uint64_t seed = 0;  // 0: from the clock
     bool mute = false;
+    // The speed-bingo round's screenshot: its card count and how long it has been played.
+    int roundCards = 2;
+    double roundPlayed = 20;
     std::string script;  // with --headless: a file of driver commands
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
     std::string size;   // screenshot's device size "WxH"; empty: the reference 1334x750

@@ -4,7 +4,13 @@
 
 #include <filesystem>
 
+#include "bingo/BingoCountCtrl.h"
+#include "bingo/BingoGameUiCtrl.h"
+#include "bingo/BingoToolUiCtrl.h"
+#include "bingo/RaltoGamePanelCtrl.h"
 #include "bingo/RaltoGird.h"
+#include "bingo/RaltoReadingUICtrl.h"
+#include "bingo/SwinpCard.h"
 #include "bingo/BingoRoundLinks.h"
 #include "core/GapHintUI.h"
 #include "core/MessageBoxCtrl.h"
@@ -40,6 +46,12 @@ namespace GameApp {
 void RegisterGameComponents(eng::Runtime& rt) {
     auto& reg = rt.Statics<eng::ComponentRegistry>();
     reg.Register<StartMain>("StartMain");
+    reg.Register<BingoGameUiCtrl>("BingoGameUiCtrl");
+    reg.Register<BingoToolUiCtrl>("BingoToolUiCtrl");
+    reg.Register<RaltoReadingUICtrl>("RaltoReadingUICtrl");
+    reg.Register<RaltoGamePanelCtrl>("RaltoGamePanelCtrl");
+    reg.Register<SwinpCard>("SwinpCard");
+    reg.Register<BingoCountCtrl>("BingoCountCtrl");
     reg.Register<DatingUICtrl>("DatingUICtrl");
     reg.Register<BingYaZhuaCtrl>("BingYaZhuaCtrl");
     reg.Register<RaltoSumaryCtrl>("RaltoSumaryCtrl");

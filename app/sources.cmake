@@ -3,7 +3,10 @@ target_sources(dabbly_app PRIVATE
   app/ExtraCommands.cpp
   app/GameApp.cpp
   app/GameDriver.cpp
+  app/LoopBot.cpp
+  app/RoundPlayer.cpp
   app/ScriptMode.cpp
   app/PlatformServices.cpp
   app/Simulator.cpp
+  app/SpeedRoundPlay.cpp
 )

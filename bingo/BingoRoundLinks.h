@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "bingo/BingoTypes.h"
@@ -12,8 +14,9 @@ class Node;
 
 // What a daubed cell reaches beyond its card: the HUD's fly effects, the running round (its clock and
 // its balls), the ready screen's bonus-pool tip and the sound. Each screen installs itself here while it
-// is open and takes itself out when it closes, so a cell works headless (the simulator, tests) with
-// nothing on screen: its credits are booked, and there is simply nothing to fly to.
+// is open; the link it gets back takes it out again when the link is dropped (the screen's destruction),
+// so nothing ever calls into a screen that is gone. A cell works headless (the simulator, tests) with
+// nothing installed: its credits are booked, and there is simply nothing to fly to.
 class IBingoHud {
 public:
     virtual ~IBingoHud() = default;
@@ -43,19 +46,76 @@ public:
 };
 
 class BingoRoundLinks {
+    template <class I>
+    struct Slot {
+        I* target = nullptr;
+    };
+
 public:
+    // Holds one installed link; dropping it (or resetting it) takes the link down, unless something else
+    // has been installed in the slot since. Move-only; an empty link holds nothing.
+    class Link {
+    public:
+        Link() = default;
+        Link(Link&&) noexcept = default;
+        Link& operator=(Link&& o) noexcept {
+            if (this != &o) {
+                Reset();
+                release_ = std::move(o.release_);
+            }
+            return *this;
+        }
+        Link(const Link&) = delete;
+        Link& operator=(const Link&) = delete;
+        ~Link() { Reset(); }
+        void Reset() {
+            if (release_) release_();
+            release_ = nullptr;
+        }
+
+    private:
+        friend class BingoRoundLinks;
+        explicit Link(std::function<void()> release) : release_(std::move(release)) {}
+        std::function<void()> release_;
+    };
+
     struct Statics {
-        IBingoHud* hud = nullptr;
-        IBingoRound* round = nullptr;
-        IBingoReadingTip* readingTip = nullptr;
+        std::shared_ptr<Slot<IBingoHud>> hud = std::make_shared<Slot<IBingoHud>>();
+        std::shared_ptr<Slot<IBingoRound>> round = std::make_shared<Slot<IBingoRound>>();
+        std::shared_ptr<Slot<IBingoReadingTip>> readingTip = std::make_shared<Slot<IBingoReadingTip>>();
         eng::Action<std::string> playSound;  // by sound-table name
+        // The tutorial's guide states (1 = done). No tutorial installed means no guide is ever shown,
+        // which the round reads as every guide done.
+        std::function<int(int)> touristGuideState;
     };
     static Statics& S() { return eng::Runtime::Current().Statics<Statics>(); }
-    static IBingoHud*& hud() { return S().hud; }
-    static IBingoRound*& round() { return S().round; }
-    static IBingoReadingTip*& readingTip() { return S().readingTip; }
+
+    [[nodiscard]] static Link Install(IBingoHud* hud) { return InstallIn(S().hud, hud); }
+    [[nodiscard]] static Link Install(IBingoRound* round) { return InstallIn(S().round, round); }
+    [[nodiscard]] static Link Install(IBingoReadingTip* tip) { return InstallIn(S().readingTip, tip); }
+
+    static IBingoHud* hud() { return S().hud->target; }
+    static IBingoRound* round() { return S().round->target; }
+    static IBingoReadingTip* readingTip() { return S().readingTip->target; }
     static eng::Action<std::string>& playSound() { return S().playSound; }
     static void PlaySound(const std::string& name) {
         if (auto& p = S().playSound) p(name);
+    }
+    static int TouristGuideState(int index) {
+        auto& f = S().touristGuideState;
+        return f ? f(index) : 1;
+    }
+
+private:
+    template <class I>
+    static Link InstallIn(const std::shared_ptr<Slot<I>>& slot, I* target) {
+        slot->target = target;
+        if (!target) return Link();
+        // The slot is held weakly: a link outliving its runtime finds nothing to clear.
+        std::weak_ptr<Slot<I>> weak = slot;
+        return Link([weak, target] {
+            if (auto s = weak.lock())
+                if (s->target == target) s->target = nullptr;
+        });
     }
 };

@@ -7,5 +7,11 @@ target_sources(dabbly_game PRIVATE
   bingo/RaltoGird.cpp
   bingo/PlayerDataMannager.cpp
   bingo/BingoRoundRules.cpp
+  bingo/BingoCountCtrl.cpp
+  bingo/BingoGameUiCtrl.cpp
+  bingo/BingoToolUiCtrl.cpp
+  bingo/RaltoGamePanelCtrl.cpp
+  bingo/RaltoReadingUICtrl.cpp
+  bingo/SwinpCard.cpp
   bingo/NaturalBingo.cpp
 )

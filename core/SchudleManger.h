@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "core/SingleObject.h"
 #include "engine/Action.h"
@@ -25,6 +27,9 @@ struct LoopSchudleItem {
 
 // Delayed and repeated calls in game time. Lives on the persistent manager node, so what a screen
 // schedules still runs after the screen has closed (the entry keeps the callback's object alive).
+// Calls fall due as a waiting routine would: at the end of the first later frame whose game time has
+// reached them, in the order they were scheduled. They are kept in one flat list (no routine or
+// allocation per call).
 class SchudleManger : public SingleObject<SchudleManger> {
 public:
     void Schudle(const eng::Action<>& action, float time, bool isLoop = false, int loopCount = 0);
@@ -42,15 +47,54 @@ public:
     void Startchudle(const LoopCondition& action);
     void RemoveLoopSchudleAll();
 
-    bool IsScheduled(const eng::Action<>& action) const { return m_SchudleItems.count(action) != 0; }
-    std::size_t PendingCount() const { return m_SchudleItems.size(); }
+    void Awake() override;
+
+    bool IsScheduled(const eng::Action<>& action) const { return Find(action) >= 0; }
+    std::size_t PendingCount() const { return tableCount_; }
     std::size_t ConditionCount() const { return _newActions.size(); }
 
 private:
-    eng::Routine RunItem(eng::Action<> action);
-    eng::Routine RunUntracked(eng::Action<> action, float time);
-    bool Call(const eng::Action<>& action);
+    // A scheduled entry: the table maps each action to its slot. A slot outlives its entry while wakes
+    // still point at it (they then look the action up again: it may have been scheduled anew).
+    struct Slot {
+        SchudelItem item;
+        std::size_t hash = 0;
+        bool live = false;
+        std::uint32_t wakes = 0;
+        std::uint32_t nextFree = 0;
+    };
+    // The table of pending entries: open addressing over (hash, 1 + slot), at most half full, so a
+    // schedule and its call cost no allocation and no pointer chasing.
+    struct Cell {
+        std::size_t hash = 0;
+        std::uint32_t slot1 = 0;  // 0: empty
+    };
+    // One pending wake-up: a tracked call falling due, an untracked call, or a paused loop looking
+    // again next frame whether it was resumed. Small and trivially copied, so the queue stays cheap.
+    enum class WakeKind : std::uint8_t { Due, Untracked, PausedCheck };
+    struct Wake {
+        double time;
+        std::uint64_t frame;  // never falls due in the frame it was set in
+        std::uint32_t slot;
+        WakeKind kind;
+    };
+    // The slot of the pending entry of this action, or -1.
+    std::int64_t Find(const eng::Action<>& action) const;
+    void Insert(std::uint32_t slot);
+    std::uint32_t NewSlot();
+    void ReleaseWake(std::uint32_t slot);
+    void EraseEntry(std::uint32_t slot);
+    void Push(WakeKind kind, std::uint32_t slot, double delay);
+    void RunDue();
+    void RunTracked(std::uint32_t slot);
+    bool Call(std::uint32_t slot);
 
-    std::unordered_map<eng::Action<>, std::shared_ptr<SchudelItem>, eng::Action<>::Hasher> m_SchudleItems;
+    std::vector<Cell> m_SchudleItems;
+    std::size_t tableCount_ = 0;
     std::unordered_map<const void*, std::shared_ptr<LoopSchudleItem>> _newActions;
+    std::vector<Slot> slots_;
+    std::uint32_t freeSlot_ = 0;  // 1 + index of the first free slot; 0: none
+    std::vector<Wake> wakes_;  // in the order they were set; due ones run in that order, as routines did
+    std::vector<Wake> due_;    // reused by each frame's run
+    double earliest_ = 1e300;
 };

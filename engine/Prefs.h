@@ -13,6 +13,9 @@ namespace eng {
 // The key-value preference store: one SQLite file (WAL), every set written through at once.
 // Integer and text values keep their kinds; reading a key as the other kind gives the default.
 // Reads come from an in-memory mirror loaded at open.
+// A save that can be read but not written (a read-only file or folder) is opened read-only: the game
+// plays from the saved values and keeps changes in memory, and the log says once why they are not kept.
+// A save that cannot be read at all is moved aside only when it is damaged and the move succeeds.
 class Prefs {
 public:
     // ":memory:" keeps the store in an in-memory SQLite database; an empty path keeps a plain table with
@@ -54,6 +57,12 @@ public:
     // Every order, oldest first.
     std::vector<Order> Orders() const;
     bool persistent() const { return db_ != nullptr && path_ != ":memory:"; }
+    // True while the database takes writes (an in-memory one included).
+    bool writable() const { return upsert_ != nullptr; }
+    // True while changes reach the save file and so outlive the run.
+    bool keepsProgress() const { return writable() && problem_.empty() && path_ != ":memory:"; }
+    // Why progress is not being kept, in a few words; empty while all is well.
+    const std::string& problem() const { return problem_; }
 
 private:
     struct Value {
@@ -61,10 +70,19 @@ private:
         std::int64_t i = 0;
         std::string s;
     };
-    bool Open(const std::string& path);
+    enum class OpenResult { Ok, ReadOnlyFile, Failed };
+    OpenResult Open(const std::string& path);
+    bool OpenReadOnly();
+    bool LoadMirror();
+    void OpenFile();
+    void KeepInMemory(const std::string& why);
     void Close();
     void Write(const std::string& key, const Value& v);
     std::string path_;
+    std::string problem_;
+    int lastOpenError_ = 0;   // SQLite's code of the last failed open
+    int lastSystemError_ = 0; // and the system's error behind it, when there was one
+    bool writeFailureLogged_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::unordered_map<std::string, Value> mirror_;

@@ -46,6 +46,7 @@ private:
 
 // co_await Wait(seconds): wakes in a later frame once that much game time has passed.
 struct Wait {
+    explicit Wait(double s) : seconds(s) {}  // spelled out: clang 14 has no parenthesised aggregate init
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UiJson.h"
 
 namespace eng {
 
@@ -52,13 +53,18 @@ void Build(const Json& j, Node& node, const ComponentRegistry& reg, int depth) {
 }  // namespace
 
 void LoadRect(RectTransform& r, const Json& j) {
-    r.anchorMin = ReadVec2(j, "anchorMin", r.anchorMin);
-    r.anchorMax = ReadVec2(j, "anchorMax", r.anchorMax);
-    r.pivot = ReadVec2(j, "pivot", r.pivot);
-    r.anchoredPosition = ReadVec2(j, "pos", r.anchoredPosition);
-    r.sizeDelta = ReadVec2(j, "size", r.sizeDelta);
-    r.scale = ReadVec2(j, "scale", r.scale);
-    r.rotation = static_cast<float>(JsonNumber(j, "rotation", r.rotation));
+    // Layout numbers are held to what a screen can use: a few canvases of room for positions and sizes,
+    // and scales and anchors within reason, so no file can push the renderer past its integers.
+    auto held = [](Vec2 v, float limit, const char* what) {
+        return Vec2{HoldTo(v.x, -limit, limit, what), HoldTo(v.y, -limit, limit, what)};
+    };
+    r.anchorMin = held(ReadVec2(j, "anchorMin", r.anchorMin), 100, "anchorMin");
+    r.anchorMax = held(ReadVec2(j, "anchorMax", r.anchorMax), 100, "anchorMax");
+    r.pivot = held(ReadVec2(j, "pivot", r.pivot), 100, "pivot");
+    r.anchoredPosition = held(ReadVec2(j, "pos", r.anchoredPosition), kMaxLayoutUnits, "pos");
+    r.sizeDelta = held(ReadVec2(j, "size", r.sizeDelta), kMaxLayoutUnits, "size");
+    r.scale = held(ReadVec2(j, "scale", r.scale), kMaxLayoutScale, "scale");
+    r.rotation = HoldTo(static_cast<float>(JsonNumber(j, "rotation", r.rotation)), -36000, 36000, "rotation");
 }
 
 Node* Instantiate(const Json& tmpl, Node* parent) {

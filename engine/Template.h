@@ -38,6 +38,9 @@ private:
     std::vector<std::string> parts_;
 };
 
+// The largest position or size (reference units) and scale a template may give a node.
+inline constexpr float kMaxLayoutUnits = 20000, kMaxLayoutScale = 100;
+
 // Reads a node's layout members ("rect": anchorMin, anchorMax, pivot, pos, size, scale, rotation).
 void LoadRect(RectTransform& rect, const Json& j);
 

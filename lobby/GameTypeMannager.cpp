@@ -16,11 +16,14 @@ void GameTypeMannager::OpenGameMianByLevel(int, eng::Action<eng::Node*> callback
 }
 
 void GameTypeMannager::OpenBingoMainGame(eng::Action<eng::Node*> callback) {
+    const GameAsset* round = nullptr;
     switch (gamePlayType()) {
-        case GamePalyType::VdioBingo: UIManager::instance()->OpenUI(&UIType::VdioBingoMainGame, callback); break;
-        case GamePalyType::Ralto: UIManager::instance()->OpenUI(&UIType::RaltoMainGame, callback); break;
-        default: eng::Log("OpenBingoMainGame: no game mode chosen yet"); break;
+        case GamePalyType::VdioBingo: round = &UIType::VdioBingoMainGame; break;
+        case GamePalyType::Ralto: round = &UIType::RaltoMainGame; break;
+        default: eng::Log("OpenBingoMainGame: no game mode chosen yet"); return;
     }
+    UIManager::instance()->OpenUI(round, callback);
+    if (!UIManager::instance()->IsOpen(round)) eng::Log("OpenBingoMainGame: no round screen " + round->prefabName());
 }
 
 void GameTypeMannager::CloseDating() { UIManager::instance()->Close(&UIType::Dating2UI, true); }

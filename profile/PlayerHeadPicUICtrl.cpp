@@ -39,7 +39,9 @@ void PlayerHeadPicUICtrl::Awake() {
     for (std::size_t i = 0; i < list->childCount(); ++i) {
         Node* child = list->GetChild(i);
         std::string path = std::string(PlayerGlobalData::playerHeadPicPath) + std::to_string(i);
-        if (auto* img = child->GetComponentInChildren<eng::Image>(true)) img->sprite = res.LoadSprite(path);
+        // The picture sits inside the child's frame when it has one.
+        Node* holder = child->Find("Image") ? child->Find("Image") : child;
+        if (auto* img = holder->GetComponent<eng::Image>()) img->sprite = res.LoadSprite(path);
         if (auto* b = child->GetComponent<eng::Button>()) {
             eng::Ref<PlayerHeadPicUICtrl> self(this);
             int index = static_cast<int>(i);

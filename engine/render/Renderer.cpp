@@ -26,10 +26,39 @@ SDL_Color ToSdl(Color c) {
 
 bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
 
+// Far beyond any screen, and small enough that the edges' difference fits an int. NaN counts as 0.
+float Bounded(float v) { return v == v ? std::clamp(v, -1e6f, 1e6f) : 0.f; }
+
 SDL_Rect Snap(float x0, float y0, float x1, float y1) {
+    x0 = Bounded(x0), y0 = Bounded(y0), x1 = Bounded(x1), y1 = Bounded(y1);
     int l = static_cast<int>(std::lround(std::min(x0, x1))), r = static_cast<int>(std::lround(std::max(x0, x1)));
     int t = static_cast<int>(std::lround(std::min(y0, y1))), b = static_cast<int>(std::lround(std::max(y0, y1)));
     return {l, t, r - l, b - t};
+}
+
+// Trims one axis of a copy to [lo, hi] (d0 shows source s0, d1 shows s1, s0 < s1), so that a quad far
+// larger than the screen never makes the software renderer build a surface of its full size. A moved edge
+// lands on a whole source pixel, just outside the visible range, and its screen position follows.
+// False when nothing of it is inside; `trimmed` tells whether an edge moved.
+bool TrimAxis(float& d0, float& d1, float& s0, float& s1, float lo, float hi, bool& trimmed) {
+    float span = d1 - d0, source = s1 - s0;
+    if (!(std::fabs(span) > 1e-6f) || !(source > 0)) return false;  // empty, or NaN
+    float ta = (lo - d0) / span, tb = (hi - d0) / span;
+    float t0 = std::clamp(std::min(ta, tb), 0.f, 1.f), t1 = std::clamp(std::max(ta, tb), 0.f, 1.f);
+    if (!(t0 < t1)) return false;
+    const float base = d0, first = s0;
+    auto at = [&](float s) { return base + (s - first) / source * span; };
+    if (t0 > 0) {
+        s0 = std::floor(first + source * t0);
+        d0 = at(s0);
+        trimmed = true;
+    }
+    if (t1 < 1) {
+        s1 = std::ceil(first + source * t1);
+        d1 = at(s1);
+        trimmed = true;
+    }
+    return true;
 }
 
 SDL_Vertex Vertex(const Affine& m, Vec2 p, SDL_Color c, float u = 0, float v = 0) {
@@ -112,6 +141,7 @@ void Renderer::BeginFrame(const Input& in) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r_, &sx, &sy);
     detail_ = std::clamp(k * std::max(sx, sy), 0.25f, 4.f);
+    targetW_ = static_cast<float>(lw), targetH_ = static_cast<float>(lh);
     clips_.clear();
     SDL_RenderSetClipRect(r_, nullptr);
 }
@@ -245,9 +275,22 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
     SDL_Color c = ToSdl(color);
     if (c.a == 0 || r.w <= 0 || r.h <= 0 || sw <= 0 || sh <= 0) return;
     if (AxisAligned(sm)) {
-        SDL_Rect d = Snap(sm.a * r.x + sm.tx, sm.d * r.y + sm.ty, sm.a * (r.x + r.w) + sm.tx, sm.d * (r.y + r.h) + sm.ty);
-        int x0 = static_cast<int>(std::lround(sx)), y0 = static_cast<int>(std::lround(sy));
-        SDL_Rect s{x0, y0, static_cast<int>(std::lround(sx + sw)) - x0, static_cast<int>(std::lround(sy + sh)) - y0};
+        // Screen edges and the source edges they show: the local left edge shows the source's left, the
+        // local bottom edge the source's bottom (a flip below handles mirrored transforms).
+        float dx0 = sm.a * r.x + sm.tx, dx1 = sm.a * (r.x + r.w) + sm.tx;
+        float dyBottom = sm.d * r.y + sm.ty, dyTop = sm.d * (r.y + r.h) + sm.ty;
+        float sx0 = sx, sx1 = sx + sw, syTop = sy, syBottom = sy + sh;
+        bool trimmed = false;
+        if (!TrimAxis(dx0, dx1, sx0, sx1, -1, targetW_ + 1, trimmed) ||
+            !TrimAxis(dyTop, dyBottom, syTop, syBottom, -1, targetH_ + 1, trimmed))
+            return;
+        // What is left of a trimmed quad is the visible part plus at most a source pixel each side; a picture
+        // blown up so far that one of its pixels is bigger than the screen is not worth a huge surface.
+        if (trimmed && (std::fabs(dx1 - dx0) > 4 * targetW_ + 2 || std::fabs(dyBottom - dyTop) > 4 * targetH_ + 2))
+            return;
+        SDL_Rect d = Snap(dx0, dyBottom, dx1, dyTop);
+        int x0 = static_cast<int>(std::lround(sx0)), y0 = static_cast<int>(std::lround(syTop));
+        SDL_Rect s{x0, y0, static_cast<int>(std::lround(sx1)) - x0, static_cast<int>(std::lround(syBottom)) - y0};
         if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
         bool opaque = t.opaque && c.a == 255;
         int flip = (sm.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sm.d > 0 ? SDL_FLIP_VERTICAL : 0);
@@ -530,9 +573,9 @@ void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Col
     bool gradient = style.gradient != GradientDir::None && !(style.from == style.to);
     // A gradient of one colour is that colour.
     Color fillColor = style.gradient != GradientDir::None && !gradient ? Multiply(style.color, style.from) : style.color;
-    int w = static_cast<int>(std::lround(r.w * detail_)), h = static_cast<int>(std::lround(r.h * detail_));
+    int w = static_cast<int>(std::lround(Bounded(r.w * detail_))), h = static_cast<int>(std::lround(Bounded(r.h * detail_)));
     bool rasterOk = w >= 1 && h >= 1 && w <= kMaxRasterSide && h <= kMaxRasterSide;
-    int radius = static_cast<int>(std::lround(style.radius * detail_));
+    int radius = static_cast<int>(std::lround(Bounded(style.radius * detail_)));
     if (fillColor.a > 0) {
         if ((kind == ShapeKind::Rect && !gradient) || !rasterOk) {
             // A plain rectangle needs no texture; so does anything too big to rasterise.
@@ -556,7 +599,7 @@ void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Col
         ring.kind = kind;
         ring.width = w, ring.height = h;
         ring.radius = radius;
-        ring.ring = std::max(1, static_cast<int>(std::lround(style.outlineWidth * detail_)));
+        ring.ring = std::max(1, static_cast<int>(std::lround(Bounded(style.outlineWidth * detail_))));
         ring.tint = style.bake ? PackRgba(style.outlineColor) : 0xFFFFFFFFu;
         if (auto* t = ShapeTexture(ring))
             TexturedFilled(t, sm, r, style.bake ? mod : Multiply(mod, style.outlineColor), fill);
@@ -569,9 +612,15 @@ void Renderer::DrawSprite(const Affine& m, const SpritePtr& sprite, UiRect r, Co
 
 void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color mod) {
     if (style.text.empty() || !fonts_.available()) return;
-    int px = static_cast<int>(std::lround(style.fontSize * detail_));
+    // Glyphs are rendered at the screen's detail, but never so big that one text costs more than a few
+    // screens of memory (a huge size or a very long text is drawn from a coarser texture instead).
+    constexpr float kMaxGlyphPx = 256, kMaxTextTexels = 16e6f;
+    float detail = std::min(detail_, kMaxGlyphPx / style.fontSize);
+    detail = std::min(detail, std::sqrt(kMaxTextTexels / static_cast<float>(style.text.size())) / style.fontSize);
+    if (!(detail > 0)) return;
+    int px = static_cast<int>(std::lround(style.fontSize * detail));
     if (px < 1) return;
-    int wrap = style.wrap ? std::max(1, static_cast<int>(std::lround(r.w * detail_))) : 0;
+    int wrap = style.wrap ? std::max(1, static_cast<int>(std::lround(Bounded(r.w * detail)))) : 0;
     int align = static_cast<int>(style.align);
     // Glyphs in a settled colour are rendered in it (alpha stays with the draw); otherwise white, tinted.
     auto ink = [&](Color c) { return style.bake ? PackRgba({c.r, c.g, c.b, 1}) : 0xFFFFFFFFu; };
@@ -582,7 +631,7 @@ void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color
     TextKey mainKey{style.text, px, 0, wrap, align, ink(style.color)};
     const CachedTexture* main = TextTexture(mainKey);
     if (!main) return;
-    float tw = main->width / detail_, th = main->height / detail_;
+    float tw = main->width / detail, th = main->height / detail;
     float f = 1;
     if (style.fit && r.w > 0 && r.h > 0) f = std::min({1.f, r.w / tw, r.h / th});
     float dw = tw * f, dh = th * f;
@@ -598,9 +647,9 @@ void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color
         }
     }
     if (style.outlineWidth > 0 && style.outlineColor.a > 0) {
-        int o = std::max(1, static_cast<int>(std::lround(style.outlineWidth * detail_)));
+        int o = std::max(1, static_cast<int>(std::lround(std::min(style.outlineWidth * detail, 64.f))));
         if (const CachedTexture* ring = TextTexture({style.text, px, o, wrap, align, ink(style.outlineColor)})) {
-            float ow = ring->width / detail_ * f, oh = ring->height / detail_ * f;
+            float ow = ring->width / detail * f, oh = ring->height / detail * f;
             UiRect ob{x + (dw - ow) / 2, y + (dh - oh) / 2, ow, oh};
             TexturedQuad(*ring, 0, 0, ring->width, ring->height, sm, ob, drawColor(style.outlineColor));
         }

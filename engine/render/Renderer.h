@@ -126,6 +126,7 @@ private:
     bool fontResolved_ = false;
     Affine screen_;
     float detail_ = 1;
+    float targetW_ = 1e6f, targetH_ = 1e6f;  // the drawing area, in the units draws are given in
     Stats stats_;
     std::uint64_t frame_ = 0;
     TextureCache<TextKey, TextKeyHash> textCache_;

@@ -80,7 +80,7 @@ void Image::LoadProperties(const Json& props) {
         shape.kind = ShapeKind::Ellipse;
     else
         shape.kind = ShapeKind::Rect;
-    shape.radius = std::max(0.f, JsonFloat(props, "radius", shape.kind == ShapeKind::RoundedRect ? 16.f : 0.f));
+    shape.radius = JsonFloatIn(props, "radius", shape.kind == ShapeKind::RoundedRect ? 16.f : 0.f, 0, 4096);
     if (shape.kind == ShapeKind::Rect && shape.radius > 0) shape.kind = ShapeKind::RoundedRect;
     if (auto it = props.find("gradient"); it != props.end() && it->is_object()) {
         shape.gradient =
@@ -89,7 +89,7 @@ void Image::LoadProperties(const Json& props) {
         shape.to = JsonColor(*it, "to", shape.to);
     }
     if (auto it = props.find("outline"); it != props.end() && it->is_object()) {
-        shape.outlineWidth = std::max(0.f, JsonFloat(*it, "width", 3));
+        shape.outlineWidth = JsonFloatIn(*it, "width", 3, 0, 256);
         shape.outlineColor = JsonColor(*it, "color", shape.outlineColor);
     }
     fill.method = ParseFillMethod(LowerAscii(JsonString(props, "fillMethod", "")), fill.method);

@@ -39,7 +39,7 @@ void Text::LoadProperties(const Json& props) {
         else if (it->is_number_integer())
             text = std::to_string(it->get<long long>());
     }
-    fontSize = std::max(1.f, JsonFloat(props, "fontSize", fontSize));
+    fontSize = JsonFloatIn(props, "fontSize", fontSize, 1, kMaxFontSize);
     std::string a = LowerAscii(JsonString(props, "align", ""));
     if (a == "left") align = HAlign::Left;
     if (a == "center" || a == "centre") align = HAlign::Center;
@@ -51,13 +51,13 @@ void Text::LoadProperties(const Json& props) {
     wrap = JsonBool(props, "wrap", wrap);
     fit = JsonBool(props, "fit", fit);
     if (auto it = props.find("outline"); it != props.end() && it->is_object()) {
-        outlineWidth = std::max(0.f, JsonFloat(*it, "width", 2));
+        outlineWidth = JsonFloatIn(*it, "width", 2, 0, 32);
         outlineColor = JsonColor(*it, "color", outlineColor);
     }
     if (auto it = props.find("shadow"); it != props.end() && it->is_object()) {
         shadow = true;
         shadowColor = JsonColor(*it, "color", shadowColor);
-        shadowOffset = JsonVec2(*it, "offset", shadowOffset);
+        shadowOffset = JsonVec2In(*it, "offset", shadowOffset, -256, 256);
     }
 }
 }  // namespace eng

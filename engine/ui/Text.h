@@ -8,6 +8,8 @@ namespace eng {
 // so a label never steals the tap of the button under it.
 class Text : public Graphic {
 public:
+    // The largest font size a screen file may ask for (reference units).
+    static constexpr float kMaxFontSize = 400;
     Text() { raycastTarget = false; }
     std::string text;
     float fontSize = 32;

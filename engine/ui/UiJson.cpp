@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace eng {
 namespace {
@@ -95,6 +98,23 @@ Vec2 JsonVec2(const Json& obj, const char* key, Vec2 def) {
 
 float JsonFloat(const Json& obj, const char* key, float def) {
     return static_cast<float>(JsonNumber(obj, key, def));
+}
+
+float HoldTo(float v, float lo, float hi, const char* what) {
+    if (v >= lo && v <= hi) return v;
+    float held = v < lo ? lo : v > hi ? hi : lo;  // NaN takes the low end
+    Log(std::string("template: ") + what + " " + std::to_string(v) + " is out of range; held to " +
+        std::to_string(held));
+    return held;
+}
+
+float JsonFloatIn(const Json& obj, const char* key, float def, float lo, float hi) {
+    return HoldTo(JsonFloat(obj, key, def), lo, hi, key);
+}
+
+Vec2 JsonVec2In(const Json& obj, const char* key, Vec2 def, float lo, float hi) {
+    Vec2 v = JsonVec2(obj, key, def);
+    return {HoldTo(v.x, lo, hi, key), HoldTo(v.y, lo, hi, key)};
 }
 
 std::uint32_t PackRgba(Color c) {

@@ -162,7 +162,7 @@ Credits Now() {
 
 TEST_F(CardFixture, EveryItemCreditsItsRewardOnceAndOnlyOnce) {
     FakeRound round;
-    BingoRoundLinks::round() = &round;
+    auto roundLink = BingoRoundLinks::Install(&round);
     struct Case {
         ItemType type;
         Credits delta;
@@ -207,7 +207,7 @@ TEST_F(CardFixture, EveryItemCreditsItsRewardOnceAndOnlyOnce) {
         }
     }
     // With no round on screen (or a speed-bingo one) the extra ball is only its XP.
-    BingoRoundLinks::round() = nullptr;
+    roundLink.Reset();
     BingoGirdNode* ball = grid->GetNode(3, 3);
     ball->SetNodeItemType(ItemType::AddBall_1, false);
     int xp = G::getXpForNowBureau();
@@ -256,7 +256,7 @@ TEST_F(CardFixture, ItemIconsComeFromTheHudAndAPatternEffectIsPlacedOnce) {
     hud.prefabs = h.rt().CreateRoot("Prefabs");
     hud.prefabs->CreateChild(std::to_string(static_cast<int>(ItemType::Coin)))->SetActive(false);
     hud.prefabs->CreateChild(std::to_string(static_cast<int>(ItemType::BingoEffect)));
-    BingoRoundLinks::hud() = &hud;
+    auto hudLink = BingoRoundLinks::Install(&hud);
 
     BingoGirdNode* cell = grid->GetNode(1, 2);
     eng::Node* icon = cell->SetNodeItemType(ItemType::Coin, true);
@@ -283,7 +283,7 @@ TEST_F(CardFixture, ItemIconsComeFromTheHudAndAPatternEffectIsPlacedOnce) {
     const std::size_t children = cell->girdItem->childCount();
     EXPECT_EQ(cell->SetNodeItemType(ItemType::BingoEffect, true), nullptr);
     EXPECT_EQ(cell->girdItem->childCount(), children);
-    BingoRoundLinks::hud() = nullptr;
+    hudLink.Reset();
 }
 
 TEST_F(CardFixture, RewardAnimationFliesHalfASecondAfterTheDaub) {
@@ -291,7 +291,7 @@ TEST_F(CardFixture, RewardAnimationFliesHalfASecondAfterTheDaub) {
     hud.prefabs = h.rt().CreateRoot("Prefabs");
     for (ItemType t : {ItemType::Coin, ItemType::Bingo, ItemType::AddTime, ItemType::BingoEffect})
         hud.prefabs->CreateChild(std::to_string(static_cast<int>(t)));
-    BingoRoundLinks::hud() = &hud;
+    auto hudLink = BingoRoundLinks::Install(&hud);
 
     BingoGirdNode* coin = grid->GetNode(0, 0);
     coin->SetNodeItemType(ItemType::Coin, true);
@@ -320,7 +320,7 @@ TEST_F(CardFixture, RewardAnimationFliesHalfASecondAfterTheDaub) {
     EXPECT_EQ(bingo->itemType, ItemType::Bingo);
     h.Step(0.3);
     EXPECT_EQ(bingo->itemType, ItemType::BingoEffect);
-    BingoRoundLinks::hud() = nullptr;
+    hudLink.Reset();
 }
 
 TEST(BingoGirdNode, DaubSoundsByItem) {
@@ -378,7 +378,7 @@ TEST_F(CardFixture, FreeCentreMarkFliesInFromTheHudAndThenHidesTheLabel) {
 TEST_F(CardFixture, DealingAnewDropsTheOldCellsPendingAnimations) {
     FakeHud hud;
     hud.prefabs = h.rt().CreateRoot("Prefabs");
-    BingoRoundLinks::hud() = &hud;
+    auto hudLink = BingoRoundLinks::Install(&hud);
     grid->SetGridSelecd(1, 1);
     const std::size_t objects = gridNode->childCount();
     grid->ResetCells();
@@ -387,5 +387,5 @@ TEST_F(CardFixture, DealingAnewDropsTheOldCellsPendingAnimations) {
     h.Step(1.0);
     EXPECT_TRUE(hud.calls.empty());
     EXPECT_EQ(grid->GetNode(1, 1)->itemState, ItemState::UnSelected);
-    BingoRoundLinks::hud() = nullptr;
+    hudLink.Reset();
 }

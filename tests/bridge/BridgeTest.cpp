@@ -48,7 +48,9 @@ TEST(Bridge, NativeMessageThatIsMalformedOrMistypedIsLoggedAndDropped) {
         SDKManager::instance()->AddEvent("googleIap", heard.Handler());
         SDKManager::instance()->AndroidToVesper(text);
         EXPECT_TRUE(heard.calls.empty()) << text;
-        if (*text) EXPECT_TRUE(h.Logged("AndroidToVesper: message dropped")) << text;
+        if (*text) {
+            EXPECT_TRUE(h.Logged("AndroidToVesper: message dropped")) << text;
+        }
     }
     std::string huge = R"({"tag":"googleIap","code":1,"data":")" + std::string(kNativeMessageMaxBytes, 'a') + "\"}";
     EXPECT_FALSE(ParseNativeMessage(huge));

@@ -140,3 +140,45 @@ TEST_F(SchedulerTest, ConditionFacilityRegistersNothing) {
     s->LoopSchudle([] { return true; }, 0.1f);
     EXPECT_EQ(s->ConditionCount(), 0u);
 }
+
+TEST_F(SchedulerTest, CallThatUnschedulesItselfAndSchedulesAnotherKeepsTheOther) {
+    auto g = Action<>::Of(t, &Target::G);
+    t->inside = [&] {
+        s->UnSchudle(f);
+        s->Schudle(g, 0.5f);
+    };
+    s->Schudle(f, 0.1f);
+    h.Step(0.3);
+    EXPECT_TRUE(s->IsScheduled(g));
+    h.Step(1);
+    ASSERT_EQ(t->calls.size(), 2u);
+    EXPECT_LT(t->calls[1], 0);  // g ran
+}
+
+TEST_F(SchedulerTest, ManyEntriesComeAndGoWithoutLosingAny) {
+    // Many keys in one table: unscheduling in a scattered order must never hide another entry.
+    std::vector<Action<>> actions;
+    for (int i = 0; i < 500; ++i) actions.emplace_back([] {});
+    std::vector<bool> pending(actions.size(), false);
+    std::uint64_t x = 12345;
+    for (int step = 0; step < 5000; ++step) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        std::size_t k = (x >> 33) % actions.size();
+        if ((x >> 20) & 1) {
+            s->Schudle(actions[k], 100);
+            pending[k] = true;
+        } else {
+            s->UnSchudle(actions[k]);
+            pending[k] = false;
+        }
+    }
+    std::size_t expected = 0;
+    for (std::size_t k = 0; k < actions.size(); ++k) {
+        EXPECT_EQ(s->IsScheduled(actions[k]), pending[k]) << k;
+        expected += pending[k];
+    }
+    EXPECT_EQ(s->PendingCount(), expected);
+    s->ClearAll();
+    EXPECT_EQ(s->PendingCount(), 0u);
+    for (auto& a : actions) EXPECT_FALSE(s->IsScheduled(a));
+}

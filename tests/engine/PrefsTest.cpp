@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -152,5 +154,93 @@ TEST_F(PrefsFile, CorruptStoreIsMovedAsideAndTheGameStartsFresh) {
         EXPECT_EQ(rt->prefs().GetInt("PlayerCoinCount"), 500);
         for (auto& line : rt->logLines) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
     }
+}
+
+// A save that cannot be used at all leaves the game playing in memory with one line that says why, and
+// nothing on disk is touched. "moved aside" is said only when a move happened; it used to be logged for a
+// data folder that is a file or a save that could not be read, though nothing had moved.
+TEST_F(PrefsFile, UnusableSaveSaysWhyAndMovesNothing) {
+    using fs::perms;
+    const std::string garbage(4096, '\x5a');
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare;  // makes the situation; the store path to open
+        const char* why;
+    };
+    const Case cases[] = {
+        {"data folder is a file",
+         [&] { return (temp.Write("folder", "not a folder") / "prefs.sqlite").string(); }, "is not a folder"},
+        {"save is a folder",
+         [&] {
+             fs::create_directories(dir / "prefs.sqlite");
+             return path;
+         },
+         "is a folder"},
+        {"save is unreadable",
+         [&] {
+             fs::permissions(temp.Write("prefs.sqlite", garbage), perms::none);
+             return path;
+         },
+         "cannot be read (permission denied)"},
+        {"damaged save in a read-only folder",
+         [&] {
+             temp.Write("ro/prefs.sqlite", garbage);
+             fs::permissions(dir / "ro", perms::owner_read | perms::owner_exec | perms::others_read |
+                                             perms::others_exec);
+             return (dir / "ro" / "prefs.sqlite").string();
+         },
+         "could not be moved aside (permission denied)"},
+    };
+    fs::permissions(dir, perms::owner_all | perms::others_read | perms::others_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string store = c.prepare();
+        auto report = test::RunUnprivileged([&] {
+            eng::Prefs prefs(store);
+            prefs.SetInt("PlayerCoinCount", 7);
+            std::string r = prefs.keepsProgress() ? "kept" : "in memory";
+            r += ", reads " + std::to_string(prefs.GetInt("PlayerCoinCount"));
+            r += prefs.problem().find(c.why) != std::string::npos ? ", says why" : ", says: " + prefs.problem();
+            return r;
+        });
+        ASSERT_TRUE(report);
+        EXPECT_EQ(*report, "in memory, reads 7, says why");
+        std::size_t files = 0;
+        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file()) {
+                ++files;
+                EXPECT_EQ(it->path().filename().string().find("corrupt"), std::string::npos) << it->path();
+            }
+        EXPECT_EQ(files, std::string(c.name) == "save is a folder" ? 0u : 1u) << "something was made or moved";
+        std::error_code ec;
+        fs::permissions(dir / "ro", perms::owner_all, ec);
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    }
+}
+
+// The one line and the progress-not-kept state are the store's, whatever screen reads it later.
+TEST_F(PrefsFile, ReadOnlySaveLogsOnceAndKeepsChangesInMemory) {
+    {
+        eng::Prefs prefs(path);
+        prefs.SetInt("PlayerCoinCount", 12345);
+    }
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
+    auto report = test::RunUnprivileged([&] {
+        auto rt = Start();
+        auto& p = rt->prefs();
+        std::string r = std::to_string(p.GetInt("PlayerCoinCount"));
+        for (int i = 0; i < 50; ++i) p.SetInt("PlayerCoinCount", i);
+        p.DeleteKey("PlayerCoinCount");
+        p.SetString("name", "kept in memory");
+        p.Flush();
+        r += " " + p.GetString("name") + (p.keepsProgress() ? " kept" : " not kept");
+        r += " " + std::to_string(rt->logLines.size()) + " line";
+        return r;
+    });
+    ASSERT_TRUE(report);
+    EXPECT_EQ(*report, "12345 kept in memory not kept 1 line");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Start()->prefs().GetInt("PlayerCoinCount"), 12345);
 }
 }  // namespace

@@ -338,6 +338,59 @@ TEST(Render, EventPumpTurnsSdlEventsIntoInput) {
     }
 }
 
+// A screen file's numbers are held to what the renderer can give: position, size or scale 5000 used to
+// overflow the pixel snapping, a 4000-unit font cost gigabytes, and a quad far larger than the screen made
+// the software renderer build a surface of its full size.
+TEST(Render, OutsizedTemplateNumbersAreHeldAndHugePicturesDrawTheirVisiblePart) {
+    test::Harness h;
+    Node* held = Build(R"({"name": "Huge", "rect": {"pos": [5e6, -5e6], "size": [5e9, 1], "scale": [5000, -5000]},
+                           "text": {"text": "x", "fontSize": 4000}})");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->rect.anchoredPosition.x, kMaxLayoutUnits);
+    EXPECT_EQ(held->rect.anchoredPosition.y, -kMaxLayoutUnits);
+    EXPECT_EQ(held->rect.sizeDelta.x, kMaxLayoutUnits);
+    EXPECT_EQ(held->rect.scale.y, -kMaxLayoutScale);
+    EXPECT_EQ(held->GetComponent<Text>()->fontSize, Text::kMaxFontSize);
+    EXPECT_TRUE(h.Logged("held to"));
+    Destroy(held);
+
+    // A picture of four quarters (red, blue over green, yellow) blown up past the screen; the screen shows
+    // the four colours meeting at its centre, mirrored as the scale's signs say.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto put = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Rect quarter{x * 100, y * 100, 100, 100};
+        SDL_FillRect(pic, &quarter, SDL_MapRGBA(pic->format, r, g, b, 255));
+    };
+    put(0, 0, 255, 0, 0), put(1, 0, 0, 0, 255), put(0, 1, 0, 255, 0), put(1, 1, 255, 255, 0);
+    SpritePtr sprite = Sprite::FromSurface(pic, "test/quadrants");
+    const Rgba red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0}, yellow{255, 255, 0};
+    struct Case {
+        float sx, sy;
+        Rgba topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {{10, 10, red, blue, green, yellow},
+                 {100, 100, red, blue, green, yellow},
+                 {-100, 100, blue, red, yellow, green},
+                 {100, -100, green, yellow, red, blue},
+                 {-100, -100, yellow, green, blue, red}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sx) + " x " + std::to_string(c.sy));
+        Node* root = Build(R"({"name": "Canvas", "children": [
+            {"name": "Blown", "rect": {"size": [100, 100]}, "image": {}}]})");
+        Node* blown = root->Find("Blown");
+        blown->rect.scale = {c.sx, c.sy};
+        blown->GetComponent<Image>()->sprite = sprite;
+        h.Frames(1);
+        HeadlessRenderer r;
+        r.Render(h.rt());
+        EXPECT_TRUE(Close(At(r, -300, 200), c.topLeft)) << Show(At(r, -300, 200));
+        EXPECT_TRUE(Close(At(r, 300, 200), c.topRight)) << Show(At(r, 300, 200));
+        EXPECT_TRUE(Close(At(r, -300, -200), c.bottomLeft)) << Show(At(r, -300, -200));
+        EXPECT_TRUE(Close(At(r, 300, -200), c.bottomRight)) << Show(At(r, 300, -200));
+        Destroy(root);
+        h.Frames(1);
+    }
+}
+
 TEST(Render, ComponentsCarryTheirDrawKindThroughCopies) {
     struct Case {
         std::shared_ptr<Component> c;

@@ -81,7 +81,9 @@ TEST(Ads, NoFillOrLateLoadLetsTheScreenChangeAtOnceAndAsksForAnotherLoad) {
         EXPECT_FALSE(a.ads()->InterAdIsLoad());
         a.h.Step(1.5);
         EXPECT_EQ(a.ads()->InterAdIsLoad(), fill == 1.0) << "fill " << fill;
-        if (fill == 0.0) EXPECT_TRUE(a.h.Logged("google 插页加载失败No fill"));
+        if (fill == 0.0) {
+            EXPECT_TRUE(a.h.Logged("google 插页加载失败No fill"));
+        }
     }
 }
 
@@ -137,7 +139,9 @@ TEST(Ads, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         a.ads()->PlayVideoAD([&](bool ok) { rewards += ok ? 1 : 100; });
         a.h.Step(1);
         ASSERT_NE(a.h.Find(kVideoClose), nullptr);
-        if (closeEarly) ASSERT_TRUE(a.h.Tap(kVideoClose));
+        if (closeEarly) {
+            ASSERT_TRUE(a.h.Tap(kVideoClose));
+        }
         a.h.Step(7);
         EXPECT_EQ(a.h.Find("[HouseAds]/HouseRewarded"), nullptr);
         EXPECT_EQ(rewards, closeEarly ? 0 : 1) << (closeEarly ? "closed early" : "finished");

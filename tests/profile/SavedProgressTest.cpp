@@ -4,10 +4,12 @@
 #include <set>
 
 #include "bingo/PlayerDataMannager.h"
+#include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using D = PlayerDataMannager;
@@ -152,4 +154,73 @@ TEST(SavedProgress, GarbageInEveryKeyStartsWithDefaults) {
     EXPECT_EQ(h.rt().prefs().GetString("PlayerDiamonCountHelder"), "31");
     EXPECT_TRUE(eng::ParseJson(h.rt().prefs().GetString("PlayerGameToolsData")).has_value());
     EXPECT_TRUE(eng::ParseJson(h.rt().prefs().GetString("gameDataBigJiangData")).has_value());
+}
+
+namespace {
+bool AnyTextShows(const eng::Node& n, const std::string& text) {
+    if (!n.activeInHierarchy()) return false;
+    if (auto* t = n.GetComponent<eng::Text>(); t && t->text == text) return true;
+    for (auto& c : n.children())
+        if (AnyTextShows(*c, text)) return true;
+    return false;
+}
+std::size_t LinesWith(const std::vector<std::string>& lines, const std::string& fragment) {
+    std::size_t n = 0;
+    for (auto& l : lines) n += l.find(fragment) != std::string::npos;
+    return n;
+}
+}  // namespace
+
+// A save the player may read but not write (a read-only file, folder or both) is played from its values,
+// never from the defaults, and the log says once why progress will not be kept. The folder's case used to
+// show the 2,000 starting coins; the file's case acknowledged every write and lost it.
+TEST(SavedProgress, ReadOnlySaveIsPlayedFromItsValuesAndSaysOnceWhyNothingIsKept) {
+    struct Case {
+        const char* name;
+        fs::perms folder, file;
+    };
+    using fs::perms;
+    const perms rx = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                     perms::others_exec;
+    const perms readOnlyFolder = rx & ~perms::owner_write, readOnlyFile = perms::owner_read | perms::others_read;
+    const perms writableFile = readOnlyFile | perms::owner_write | perms::others_write;
+    for (const Case& c : {Case{"read-only folder", readOnlyFolder, writableFile},
+                          Case{"read-only file", rx | perms::others_write, readOnlyFile},
+                          Case{"both", readOnlyFolder, readOnlyFile}}) {
+        SCOPED_TRACE(c.name);
+        TempPrefs tmp;
+        fs::permissions(tmp.dir, rx);
+        const fs::path save = tmp.dir / "save" / "prefs.sqlite";
+        test::Harness::Options o;
+        o.prefsPath = save.string();
+        {
+            test::Harness h(o);
+            P::SetPlayerCoinCount(12345);
+        }
+        fs::permissions(save.parent_path(), c.folder);
+        fs::permissions(save, c.file);
+        auto report = test::RunUnprivileged([&] {
+            test::Harness::Options play = o;
+            play.startGame = true;
+            test::Harness h(play);
+            h.Step(1);
+            std::string r = "coins " + std::to_string(P::PlayerCoinCount());
+            r += AnyTextShows(*h.Find("Canvas"), "12,345") ? ", shown" : ", not shown";
+            P::SetPlayerCoinCount(500);  // the round goes on in memory
+            P::SetPlayerCoinCount(600);
+            r += ", then " + std::to_string(P::PlayerCoinCount());
+            auto& log = h.rt().logLines;
+            r += ", " + std::to_string(LinesWith(log, "progress will not be kept")) + " reason line";
+            r += LinesWith(log, "permission denied") ? " (permission denied)" : " (no reason)";
+            r += ", " + std::to_string(LinesWith(log, "moved aside") + LinesWith(log, "could not write")) +
+                 " other lines";
+            return r;
+        });
+        ASSERT_TRUE(report) << "the unprivileged run failed";
+        EXPECT_EQ(*report, "coins 12345, shown, then 600, 1 reason line (permission denied), 0 other lines");
+        fs::permissions(save.parent_path(), perms::owner_all);
+        fs::permissions(save, perms::owner_read | perms::owner_write);
+        test::Harness again(o);
+        EXPECT_EQ(P::PlayerCoinCount(), 12345) << "the save was changed";
+    }
 }
