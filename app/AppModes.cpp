@@ -1,4 +1,5 @@
 #include "app/AppModes.h"
+#include "app/VideoRoundPlay.h"
 #include "app/SpeedRoundPlay.h"
 
 #include <SDL.h>
@@ -158,6 +159,15 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
             return 1;
         }
         SpeedRoundPlay::PlayFor(*rt, opt.roundPlayed);
+    } else if (asset == &UIType::VdioBingoMainGame) {
+        // The video round mid-game: counted down, balls called and daubed for a while (long enough and the
+        // balls run out: the end clock with its offers).
+        VideoRoundPlay::Open(opt.roundCards);
+        if (!VideoRoundPlay::StepUntilPlaying(*rt)) {
+            std::fprintf(stderr, "screenshot: the round never started\n");
+            return 1;
+        }
+        VideoRoundPlay::PlayFor(*rt, opt.roundPlayed);
     } else {
         UIManager::instance()->OpenUI(asset);
     }

@@ -38,6 +38,10 @@
 #include "widgets/CanvasScaler.h"
 #include "widgets/CanvasTool.h"
 #include "widgets/EffectComponents.h"
+#include "videobingo/VdioBingoGameUICtrl.h"
+#include "videobingo/VdioBingoReadingUICtrl.h"
+#include "videobingo/VdioBingoSetUICtrl.h"
+#include "videobingo/VdioBingoToolsUICtrl.h"
 #include "widgets/TabsController.h"
 #include "widgets/FixCountScorll.h"
 
@@ -70,6 +74,10 @@ void RegisterGameComponents(eng::Runtime& rt) {
     reg.Register<MessageBoxCtrl>("MessageBoxCtrl");
     reg.Register<GapHintUI>("GapHintUI");
     RegisterEffectComponents(reg);
+    reg.Register<VdioBingoGameUICtrl>("VdioBingoGameUICtrl");
+    reg.Register<VdioBingoToolsUICtrl>("VdioBingoToolsUICtrl");
+    reg.Register<VdioBingoReadingUICtrl>("VdioBingoReadingUICtrl");
+    reg.Register<VdioBingoSetUICtrl>("VdioBingoSetUICtrl");
 
     // Seams for the screens below the folders they need.
     eng::Runtime::Scope scope(rt);

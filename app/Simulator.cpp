@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "app/ScreenRoundSimulator.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -173,6 +174,10 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     if (items.diamond) ++r.poolDiamondsPlaced;
 
     // The planned balls, every one daubed on every card that has it, until a card is full.
+    std::array<int, 4> daubed{};
+    for (int c = 0; c < cards; ++c)
+        daubed[static_cast<std::size_t>(c)] =
+            __builtin_popcount(BingoPatterns::DaubMask(round.cards[static_cast<std::size_t>(c)]->allNewGirdNodes()));
     D::gameState() = GameState::PlayIng;
     const int target = round.planner.GetBingoCount(cards);
     const std::vector<int> balls = round.planner.GetBingoNumber2(target, round.table);
@@ -194,7 +199,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
                 ++r.poolCashOuts;
                 r.poolCoins += pool;
             }
-            if (BingoPatterns::DaubMask(card.allNewGirdNodes()) == BingoPatterns::kFullCard) over = true;
+            if (++daubed[static_cast<std::size_t>(c)] == 25) over = true;
         }
         if (over) break;
     }
@@ -635,6 +640,7 @@ void AddSimulateCommand(CLI::App& app) {
     option("--bet", "N", "bet per card, one of the room's bets; default the room's lowest");
     option("--assets", "DIR", "assets folder of the level table (default: the game's own)");
     sub->add_flag("--json")->description("print the report as JSON");
+    sub->add_flag("--screen")->description("plan mode played through the real video round screen (slower)");
     sub->add_flag("--no-progress")->description("no progress line on stderr");
 }
 
@@ -673,6 +679,7 @@ std::optional<SimulateOptions> SimulateOptionsFrom(const CLI::App& app) {
         fail("simulate: --bet must be one of the room's bets (got " + Quoted(*v) + ")");
     if (auto* v = given("--assets")) o.assetsRoot = *v;
     o.json = sub->get_option_no_throw("--json") && sub->get_option_no_throw("--json")->count() > 0;
+    o.screen = sub->get_option_no_throw("--screen") && sub->get_option_no_throw("--screen")->count() > 0;
     o.progress = !(sub->get_option_no_throw("--no-progress") && sub->get_option_no_throw("--no-progress")->count() > 0);
     return o;
 }
@@ -715,7 +722,7 @@ int RunSimulateCommand(const SimulateOptions& options) {
         NaturalResult n = RunNaturalGames(o.cards, o.rounds, o.seed, players, jobs, o.progress);
         return PrintNatural(o, n, players, jobs);
     }
-    auto r = RunPlanRounds(o, table);
+    auto r = o.screen ? RunScreenRounds(o, table) : RunPlanRounds(o, table);
     if (!r) {
         std::fprintf(stderr, "simulate: room %d has no data in the level table\n", o.room);
         return 1;

@@ -28,6 +28,7 @@ struct SimulateOptions {
     std::uint64_t seed = 1;
     int bet = 0;                // bet per card; 0: the room's lowest bet level
     bool json = false;
+    bool screen = false;        // plan mode through the real video round screen (app/ScreenRoundSimulator)
     bool progress = true;       // a progress line on stderr for runs longer than a second
     std::string assetsRoot;     // empty: the default assets folder
     long long baselineGames = 0;  // natural games beside plan mode; 0: max(rounds, 100000)

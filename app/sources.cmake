@@ -8,5 +8,7 @@ target_sources(dabbly_app PRIVATE
   app/ScriptMode.cpp
   app/PlatformServices.cpp
   app/Simulator.cpp
+  app/ScreenRoundSimulator.cpp
+  app/VideoRoundPlay.cpp
   app/SpeedRoundPlay.cpp
 )

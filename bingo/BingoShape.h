@@ -58,7 +58,7 @@ public:
     void CreateKeyAndNoKeyNumber();
     // Along the second index, the key of each first index: k[0] = 0, k[2] never 2, k[1..4] a
     // permutation of 1..4.
-    std::array<int, 5> GetKeytNumberIndex() const;
+    static std::array<int, 5> GetKeytNumberIndex();
     // First [i, vert] for i != hori, then [hori, i] for i != vert, both in increasing i.
     std::array<Line, 2> GetDontKey(int hori, int vert);
 };

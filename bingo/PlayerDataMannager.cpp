@@ -7,6 +7,7 @@
 
 #include "core/CommonTools.h"
 #include "core/PrefsReader.h"
+#include "core/RoomMaps.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
@@ -33,19 +34,11 @@ constexpr const char* kToolKeys[15] = {kNullKey,      "AddCoin",     "AddXp",   
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 int Room() { return PlayerGlobalData::gameNowrRoomId(); }
 
+// Stored numbers by the one rule of eng::JsonToInt: out of range or not a number is bad input.
 bool AsInt(const eng::Json& v, int& out) {
-    if (v.is_number_integer()) {
-        long long x = v.get<long long>();
-        out = static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
-        return true;
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (!(d >= INT_MIN && d <= INT_MAX)) return false;
-        out = static_cast<int>(d);
-        return true;
-    }
-    return false;
+    const auto n = eng::JsonToInt(v);
+    if (n) out = *n;
+    return n.has_value();
 }
 
 void LoadTools() {
@@ -79,17 +72,51 @@ eng::Json& BigJiangTable() {
         s.bigJiangLoaded = true;
         auto j = PrefsReader::JsonObject(kBigJiangKey);
         s.bigJiangData = j ? std::move(*j) : eng::Json::object();
+        s.bigJiangRoom = nullptr;
     }
     return s.bigJiangData;
 }
-void SaveBigJiang() { P().SetString(kBigJiangKey, BigJiangTable().dump()); }
-
-eng::Json& SaveDataMap(const std::string& key) {
-    auto& maps = PlayerDataMannager::S().playerSaveData;
-    auto it = maps.find(key);
-    if (it != maps.end()) return it->second;
-    auto j = PrefsReader::JsonObject(key);
-    return maps.emplace(key, j ? std::move(*j) : eng::Json::object()).first->second;
+// Compact JSON of the jackpot table, the text dump() writes, by hand for the kinds the table holds (every
+// accepted daub grows a pool and saves the table at once, thousands of times a second in the simulator).
+void AppendJson(std::string& out, const eng::Json& j);
+void AppendText(std::string& out, const std::string& text) {
+    for (unsigned char ch : text)
+        if (ch < 0x20 || ch == '"' || ch == '\\') {
+            out += eng::Json(text).dump();  // the writer's own escapes
+            return;
+        }
+    out += '"';
+    out += text;
+    out += '"';
+}
+void AppendJson(std::string& out, const eng::Json& j) {
+    if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            AppendText(out, it.key());
+            out += ':';
+            AppendJson(out, it.value());
+        }
+        out += '}';
+    } else if (j.is_number_integer()) {
+        char buf[24];
+        auto r = j.is_number_unsigned() ? std::to_chars(buf, buf + sizeof buf, j.get<std::uint64_t>())
+                                        : std::to_chars(buf, buf + sizeof buf, j.get<std::int64_t>());
+        out.append(buf, r.ptr);
+    } else if (j.is_string()) {
+        AppendText(out, j.get_ref<const std::string&>());
+    } else {
+        out += j.dump();
+    }
+}
+void SaveBigJiang() {
+    std::string text;
+    text.reserve(160);
+    AppendJson(text, BigJiangTable());
+    P().SetString(kBigJiangKey, text);
 }
 
 void LoadBags() {
@@ -338,14 +365,24 @@ eng::Json PlayerDataMannager::GetBigJiangDefleudData(int level) {
 
 eng::Json& PlayerDataMannager::GetBigJingData(int level) {
     eng::Json& table = BigJiangTable();
+    // The room asked for last, without a text key and a search: every daub reads it.
+    auto& s = S();
+    if (s.bigJiangRoom && s.bigJiangRoomId == level) return *s.bigJiangRoom;
     std::string id = std::to_string(level);
     auto it = table.find(id);
-    if (it != table.end() && it->is_object()) return *it;
-    if (it != table.end())
-        PrefsReader::Report(kBigJiangKey, "has an unreadable room \"" + id + "\"; it starts afresh");
-    eng::Json& room = table[id] = GetBigJiangDefleudData(level);
-    SaveBigJiang();
-    return room;
+    eng::Json* room = nullptr;
+    if (it != table.end() && it->is_object()) {
+        room = &*it;
+    } else {
+        if (it != table.end())
+            PrefsReader::Report(kBigJiangKey, "has an unreadable room \"" + id + "\"; it starts afresh");
+        room = &(table[id] = GetBigJiangDefleudData(level));
+        SaveBigJiang();
+    }
+    // Rooms live in the table's map, whose entries stay where they are as others are added.
+    s.bigJiangRoom = room;
+    s.bigJiangRoomId = level;
+    return *room;
 }
 
 namespace {
@@ -357,7 +394,10 @@ int BigJiangInt(const char* member, int def) {
     return it != room.end() && AsInt(*it, v) ? v : def;
 }
 void SetBigJiang(const char* member, eng::Json value) {
-    PlayerDataMannager::GetBigJingData(Room())[member] = std::move(value);
+    eng::Json& room = PlayerDataMannager::GetBigJingData(Room());
+    auto it = room.find(member);
+    if (it != room.end() && *it == value) return;
+    room[member] = std::move(value);
     SaveBigJiang();
 }
 }  // namespace
@@ -396,27 +436,12 @@ void PlayerDataMannager::SetplayerCollectFinishSpriteByRoomID(bool v) {
 }
 
 int PlayerDataMannager::GetPlayerSaveData(const std::string& key, int level) {
-    eng::Json& map = SaveDataMap(key);
-    std::string id = std::to_string(level == -1 ? Room() : level);
-    auto it = map.find(id);
-    if (it == map.end()) {
-        map[id] = 0;  // in memory only; the next change saves it
-        return 0;
-    }
-    int v = 0;
-    if (AsInt(*it, v)) return v;
-    PrefsReader::Report(key, "has a value that is not a number for room " + id + "; using 0");
-    return 0;
+    return RoomMaps::GetInt(key, level == -1 ? Room() : level);
 }
 
 void PlayerDataMannager::SavePlayerData(const std::string& key, int value, int level) {
-    // Compared with the room being written, not the room being played: writing another room's value
-    // must not be skipped just because the current room happens to hold the same number.
-    const int room = level == -1 ? Room() : level;
-    if (GetPlayerSaveData(key, room) == value) return;
-    eng::Json& map = SaveDataMap(key);
-    map[std::to_string(room)] = value;
-    P().SetString(key, map.dump());
+    // Written for the room asked for, not the room being played.
+    RoomMaps::Set(key, level == -1 ? Room() : level, value);
 }
 
 // ---------------------------------------------------------------- target-count bag

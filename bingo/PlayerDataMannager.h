@@ -50,7 +50,8 @@ public:
         std::unordered_map<int, std::shared_ptr<const RoomData>> rooms;  // null: room absent
         bool bigJiangLoaded = false;
         eng::Json bigJiangData = eng::Json::object();
-        std::unordered_map<std::string, eng::Json> playerSaveData;  // key -> {room: int}
+        int bigJiangRoomId = 0;
+        eng::Json* bigJiangRoom = nullptr;  // the room object asked for last, inside bigJiangData
         bool bagLoaded = false;
         std::map<int, std::vector<int>> bingoCountBags;  // card count -> entries not drawn yet
     };
@@ -147,7 +148,7 @@ public:
     static void SetplayerNowGetMapAllCount(int v);
     static bool playerCollectFinishSpriteByRoomID();
     static void SetplayerCollectFinishSpriteByRoomID(bool v);
-    // Per-room maps {room id: int} under key; level -1 is the room being played.
+    // Per-room maps {room id: int} under key (kept by RoomMaps); level -1 is the room being played.
     static int GetPlayerSaveData(const std::string& key, int level = -1);
     static void SavePlayerData(const std::string& key, int value, int level = -1);
 

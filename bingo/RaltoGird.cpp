@@ -1,7 +1,9 @@
 #include "bingo/RaltoGird.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "bingo/BingoDeal.h"
 #include "bingo/PlayerDataMannager.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -173,13 +175,16 @@ std::vector<int> RaltoGird::DealNumbers() {
 }
 
 void RaltoGird::DealNumbers(std::vector<int>& out) {
-    out.clear();
-    out.reserve(kSide * kSide);
-    std::vector<int> column;
-    for (int h = 0; h < kSide; ++h) {
-        PlayerDataMannager::CreateNumbersForRange(15 * h + 1, 15 * h + 16, kSide, true, column);
-        out.insert(out.end(), column.begin(), column.end());
-    }
+    // Column by column from the number source with a fresh pool each (CreateNumbersForRange(15h + 1,
+    // 15h + 16, 5, true)), done on a small array with the same draws: every card of every round is dealt so.
+    std::uint8_t numbers[kSide * kSide];
+    BingoDeal::DealCard(eng::Runtime::Current().random, numbers);
+    out.assign(numbers, numbers + kSide * kSide);
+    // The source is left as the last column's draw leaves it: that column's other ten numbers, in order.
+    std::vector<int>& pool = PlayerDataMannager::canUseNumbers();
+    pool.clear();
+    for (int v = 61; v <= 75; ++v)
+        if (std::find(numbers + 20, numbers + 25, v) == numbers + 25) pool.push_back(v);
 }
 
 void RaltoGird::SetLabelText(eng::Node* label, const std::string& value) {

@@ -26,6 +26,9 @@ public:
     virtual bool HasClass(std::string_view cls) const = 0;
     virtual NativeResult CallStatic(std::string_view cls, std::string_view method,
                                     const std::vector<NativeArg>& args) = 0;
+    // The engine's current activity (phones only): whether there is one, and calling one of its methods.
+    virtual bool HasActivity() const { return false; }
+    virtual void CallActivity(std::string_view method, const std::vector<NativeArg>& args) {}
 };
 
 // Argument readers for native classes: the value at i, or the fallback when it is missing or another kind.

@@ -6,6 +6,7 @@
 
 #include "bridge/NativeMessage.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/platform/BuildSettings.h"
 #include "engine/platform/Launch.h"
@@ -16,7 +17,11 @@ void SDKManager::Awake() {
     eng::Log("Android java class is init finish");
     Call("SetStrictMode");
     // At creation rather than on the first frame: a photo answered at once must not find nobody listening.
-    AddEvent("takephoto", SdkEvent::Of(this, &SDKManager::DoReciveTakePhotoMessage));
+    // Held weakly: the manager keeping itself alive through its own table would never be freed.
+    eng::Ref<SDKManager> self(this);
+    AddEvent("takephoto", [self](int code, std::string data) {
+        if (SDKManager* m = self.Get()) m->DoReciveTakePhotoMessage(code, data);
+    });
 }
 
 NativeResult SDKManager::Call(const char* method, const std::vector<NativeArg>& args) {

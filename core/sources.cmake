@@ -1,6 +1,7 @@
 target_sources(dabbly_game PRIVATE
   core/NumSplitHelper.cpp
   core/PrefsReader.cpp
+  core/RoomMaps.cpp
   core/GameAsset.cpp
   core/GamePlayPosManager.cpp
   core/ResourceManager.cpp

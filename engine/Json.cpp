@@ -1,5 +1,7 @@
 #include "engine/Json.h"
 
+#include <cstdint>
+
 namespace eng {
 std::optional<Json> ParseJson(std::string_view text, std::size_t maxBytes, int maxDepth) {
     if (text.size() > maxBytes) return std::nullopt;
@@ -13,22 +15,37 @@ std::optional<Json> ParseJson(std::string_view text, std::size_t maxBytes, int m
     return j;
 }
 
+std::optional<std::int64_t> JsonToInt64(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        // -2^63 <= d < 2^63, and NaN fails both.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> NarrowToInt(std::int64_t v) {
+    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<int> JsonToInt(const Json& v) {
+    const auto wide = JsonToInt64(v);
+    return wide ? NarrowToInt(*wide) : std::nullopt;
+}
+
 int JsonInt(const Json& j, const char* key, int def) {
     if (!j.is_object()) return def;
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return def;
-    // Out-of-range numbers (1e300, 2^40) are bad input, not something to wrap or truncate.
-    if (it->is_number_float()) {
-        double d = it->get<double>();
-        if (!(d >= -2147483648.0 && d < 2147483648.0)) return def;
-        return static_cast<int>(d);
-    }
-    if (it->is_number_unsigned()) {
-        auto u = it->get<unsigned long long>();
-        return u <= 2147483647ULL ? static_cast<int>(u) : def;
-    }
-    long long v = it->get<long long>();
-    return v >= -2147483648LL && v <= 2147483647LL ? static_cast<int>(v) : def;
+    if (it == j.end()) return def;
+    return JsonToInt(*it).value_or(def);
 }
 double JsonNumber(const Json& j, const char* key, double def) {
     if (!j.is_object()) return def;

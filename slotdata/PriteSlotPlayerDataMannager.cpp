@@ -4,6 +4,7 @@
 
 #include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
+#include "core/RoomMaps.h"
 #include "engine/Runtime.h"
 
 namespace {
@@ -19,34 +20,7 @@ const std::string kAskBuySpinKey = "playerLastAskPlayerBuySpinTimeKey";
 
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 
-eng::Json& Table(const std::string& key) {
-    auto& cache = PriteSlotPlayerDataMannager::S().playerNeedSavaData;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    auto j = PrefsReader::JsonObject(key);
-    return cache.emplace(key, j ? std::move(*j) : eng::Json::object()).first->second;
-}
-
-// Room values come back from JSON as whatever number kind was written; a text where a number belongs
-// reads as 0.
-std::int64_t AsInt64(const std::string& key, const eng::Json& v) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d >= static_cast<double>(INT64_MIN) && d < static_cast<double>(INT64_MAX))
-            return static_cast<std::int64_t>(d);
-    }
-    if (!v.is_null())
-        PrefsReader::Report(key, "has a value that is not a number for room " +
-                                     std::to_string(CurrentRoom::Id()) + "; using 0");
-    return 0;
-}
-int AsInt(const std::string& key, const eng::Json& v) {
-    std::int64_t x = AsInt64(key, v);
-    return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
-}
-// Text values answer empty while the room still holds the integer default.
-std::string AsText(const eng::Json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
+int Room() { return CurrentRoom::Id(); }
 }  // namespace
 
 PriteSlotPlayerDataMannager::Statics& PriteSlotPlayerDataMannager::S() {
@@ -61,31 +35,31 @@ int PriteSlotPlayerDataMannager::playerLastUpLevelSpinTimes() { return PrefsRead
 void PriteSlotPlayerDataMannager::SetplayerLastUpLevelSpinTimes(int v) { P().SetInt(kLastUpLevelKey, v); }
 
 int PriteSlotPlayerDataMannager::PlayerGameCoinForDiamon() {
-    return AsInt(kPoolCoinKey, GetPlayerSaveData(kPoolCoinKey));
+    return RoomMaps::GetInt(kPoolCoinKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SavePlayerData(kPoolCoinKey, v); }
 std::string PriteSlotPlayerDataMannager::PlayerGetFirstGetGameDiamonTime() {
-    return AsText(GetPlayerSaveData(kFirstDiamondKey));
+    return RoomMaps::GetText(kFirstDiamondKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(const std::string& v) {
     SavePlayerData(kFirstDiamondKey, v);
 }
 int PriteSlotPlayerDataMannager::playerGameDiamonCount() {
-    return AsInt(kPoolDiamondKey, GetPlayerSaveData(kPoolDiamondKey));
+    return RoomMaps::GetInt(kPoolDiamondKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerGameDiamonCount(int v) { SavePlayerData(kPoolDiamondKey, v); }
 int PriteSlotPlayerDataMannager::playerNowGetMapCount() {
-    return AsInt(kMapCountKey, GetPlayerSaveData(kMapCountKey));
+    return RoomMaps::GetInt(kMapCountKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerNowGetMapCount(int v) { SavePlayerData(kMapCountKey, v); }
 std::int64_t PriteSlotPlayerDataMannager::playerJackPotCoinCount() {
-    return AsInt64(kJackPotKey, GetPlayerSaveData(kJackPotKey));
+    return RoomMaps::GetInt64(kJackPotKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerJackPotCoinCount(std::int64_t v) {
     SavePlayerData(kJackPotKey, v);
 }
 std::string PriteSlotPlayerDataMannager::playerLastAskPlayerBuySpinTime() {
-    return AsText(GetPlayerSaveData(kAskBuySpinKey));
+    return RoomMaps::GetText(kAskBuySpinKey, Room());
 }
 void PriteSlotPlayerDataMannager::SetplayerLastAskPlayerBuySpinTime(const std::string& v) {
     SavePlayerData(kAskBuySpinKey, v);
@@ -95,22 +69,15 @@ eng::Vec3& PriteSlotPlayerDataMannager::localToWroldRate() { return S().localToW
 std::int32_t& PriteSlotPlayerDataMannager::perBit() { return S().perBit; }
 std::int32_t& PriteSlotPlayerDataMannager::perBitTimes() { return S().perBitTimes; }
 std::unordered_map<std::string, eng::Json>& PriteSlotPlayerDataMannager::playerNeedSavaData() {
-    return S().playerNeedSavaData;
+    return RoomMaps::All();
 }
 
 const eng::Json& PriteSlotPlayerDataMannager::GetPlayerSaveData(const std::string& key) {
-    eng::Json& table = Table(key);
-    std::string id = std::to_string(CurrentRoom::Id());
-    auto it = table.find(id);
-    if (it != table.end()) return *it;
-    return table[id] = 0;
+    return RoomMaps::Get(key, Room());
 }
 
 void PriteSlotPlayerDataMannager::SavePlayerData(const std::string& key, const eng::Json& value) {
-    if (GetPlayerSaveData(key) == value) return;
-    eng::Json& table = Table(key);
-    table[std::to_string(CurrentRoom::Id())] = value;
-    P().SetString(key, table.dump());
+    RoomMaps::Set(key, Room(), value);
 }
 
 std::string PriteSlotPlayerDataMannager::GetBackSoundPath() {

@@ -8,14 +8,13 @@
 
 // Counters and per-room values that the bingo modes keep through the pirate slot store: the round
 // counter and the bonus-pool values per room. Static store; per-room values are {room id: value} JSON
-// texts, each parsed once and then held in memory.
+// texts kept by RoomMaps (parsed once, held in memory, written back on change).
 class PriteSlotPlayerDataMannager {
 public:
     struct Statics {
         eng::Vec3 localToWroldRate{1, 1, 1};
         std::int32_t perBit = 0;
         std::int32_t perBitTimes = 30;
-        std::unordered_map<std::string, eng::Json> playerNeedSavaData;
     };
     static Statics& S();
 
@@ -44,6 +43,7 @@ public:
     static eng::Vec3& localToWroldRate();
     static std::int32_t& perBit();
     static std::int32_t& perBitTimes();
+    // The per-room maps (RoomMaps::All()).
     static std::unordered_map<std::string, eng::Json>& playerNeedSavaData();
 
     // The room's value under key (0 when it has none yet, kept in memory only).

@@ -7,6 +7,7 @@
 #include "bingo/BingoDeal.h"
 #include "bingo/BingoPatterns.h"
 #include "bingo/NaturalBingo.h"
+#include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
 #include "engine/Runtime.h"
 
@@ -21,13 +22,25 @@ eng::Runtime::Options Headless(std::uint64_t seed) {
 }
 }  // namespace
 
-TEST(BingoDeal, DealsTheSameCardsAsTheGridDrawForDraw) {
+// The plain deal: five numbers per column from the number source with a fresh pool.
+TEST(BingoDeal, DealsTheSameCardsAsTheNumberSourceDrawForDraw) {
     for (std::uint64_t seed = 1; seed <= 500; ++seed) {
         eng::Runtime rt(Headless(seed));
         eng::Runtime::Scope scope(rt);
         eng::Random fast(seed);
         for (int card = 0; card < 4; ++card) {
-            const std::vector<int> plain = RaltoGird::DealNumbers();
+            std::vector<int> plain;
+            for (int h = 0; h < 5; ++h)
+                for (int n : PlayerDataMannager::CreateNumbersForRange(15 * h + 1, 15 * h + 16, 5, true))
+                    plain.push_back(n);
+            const std::vector<int> pool = PlayerDataMannager::canUseNumbers();
+            // The grid deals with the small array and leaves the source as the plain deal does.
+            eng::Random saved = rt.random;
+            rt.random = eng::Random(seed);
+            for (int skip = 0; skip < card; ++skip) RaltoGird::DealNumbers();
+            EXPECT_EQ(RaltoGird::DealNumbers(), plain);
+            EXPECT_EQ(PlayerDataMannager::canUseNumbers(), pool);
+            rt.random = saved;
             std::uint8_t numbers[25];
             BingoDeal::DealCard(fast, numbers);
             ASSERT_EQ(plain, std::vector<int>(numbers, numbers + 25)) << "seed " << seed << " card " << card;

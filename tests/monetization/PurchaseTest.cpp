@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/PlatformServices.h"
 #include "bridge/DesktopNativeBridge.h"
 #include "bridge/SDKManager.h"
@@ -209,5 +210,31 @@ TEST(Purchases, GetCostReadsTheSixPricesByNumber) {
     EXPECT_EQ(m.GetCost("3"), 1999);
     EXPECT_EQ(m.GetCost("6"), 299);
     for (const char* bad : {"0", "7", "x", "", "3x", "-1"}) EXPECT_EQ(m.GetCost(bad), 0) << bad;
+}
+}  // namespace
+
+namespace {
+// Through the real start: the lobby's start connects the store, which reports the order a dead run paid
+// for, and the restore path books it into the profile (and the lobby's top bar counts it up).
+TEST(Purchases, LobbyStartRestoresAnOrderPaidBeforeTheGameDied) {
+    test::TempDir dir;
+    std::string path = dir.File("prefs.sqlite");
+    {
+        eng::Prefs prefs(path);
+        prefs.PutOrder({"GPA.sandbox-dead-run", "com.norvane.dabbly.1100gems", "paid"});
+    }
+    test::Harness::Options o;
+    o.prefsPath = path;
+    test::Harness h(o);
+    GameApp::PlatformOptions platform;
+    platform.device.opener = [](const std::vector<std::string>&) { return true; };
+    GameApp::InstallPlatformServices(h.rt(), platform);
+    double diamonds = PlayerGlobalData::PlayerDiamonCount();
+    GameApp::BuildStartScene(h.rt());
+    h.Step(2);
+    EXPECT_EQ(PlayerGlobalData::PlayerDiamonCount(), diamonds + 1100);
+    ASSERT_EQ(h.rt().prefs().Orders().size(), 1u);
+    EXPECT_EQ(h.rt().prefs().Orders()[0].state, "acknowledged");
+    EXPECT_TRUE(h.Logged("reporting order GPA.sandbox-dead-run again"));
 }
 }  // namespace

@@ -289,3 +289,33 @@ TEST(PlayerGlobalData, HeadPictureOwnPhotoLoadsFromTheDataFolder) {
         EXPECT_NE(image->sprite, placeholder);
     }
 }
+
+// A stored 99,999,999,999 coins showed as 1,215,752,191 (the low 32 bits); it is bad input instead.
+TEST(PlayerGlobalData, StoredCountsOutOfRangeAreBadInputAndGainsSaturate) {
+    test::Harness h;
+    h.rt().prefs().SetInt("PlayerCoinCount", 99'999'999'999LL);
+    EXPECT_EQ(P::PlayerCoinCount(), 2000);
+    EXPECT_TRUE(h.Logged("PlayerCoinCount holds 99999999999, out of range"));
+    h.rt().prefs().SetInt("PlayerXpNumber", -3'000'000'000LL);
+    EXPECT_EQ(P::PlayerXpNumber(), 0);
+
+    P::SetPlayerCoinCount(2'147'483'000);
+    P::AddPlayerCoinCount(1'000'000);
+    EXPECT_EQ(P::PlayerCoinCount(), 2'147'483'647);
+    P::AddPlayerCoinCount(-5'000'000'000LL);
+    EXPECT_EQ(P::PlayerCoinCount(), 0);
+    P::SetPlayerXpNumber(2'147'483'600);
+    P::AddPlayerXpNumber(1000);
+    EXPECT_EQ(P::PlayerXpNumber(), 2'147'483'647);
+    P::SetPlayerDiamonCount(10);
+    P::AddPlayerDiamonCount(1e300);
+    EXPECT_EQ(P::PlayerDiamonCount(), 1e15);
+    P::AddPlayerDiamonCount(-1e300);
+    EXPECT_EQ(P::PlayerDiamonCount(), 0);
+    // A level-up reward on top of a full purse stays full.
+    P::SetPlayerCoinCount(2'147'483'647);
+    P::SetPlayerCurrentLevel(1);
+    P::SetPlayerXpNumber(0);
+    EXPECT_GE(P::AddXp(P::levelUpNeedSpinTimes(), true), 1);
+    EXPECT_EQ(P::PlayerCoinCount(), 2'147'483'647);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bingo/PlayerDataMannager.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
@@ -53,4 +54,21 @@ TEST(PriteSlotPlayerDataMannager, WiderNumbersFromJsonReadAsIntegers) {
     PlayerGlobalData::gameNowrRoomId() = 5;
     EXPECT_EQ(S::playerNowGetMapCount(), 0);
     EXPECT_TRUE(h.Logged("playerNowGetMapCount"));
+}
+
+// Both stores read their per-room values by the same rule: out of range is bad input, not clamped.
+TEST(PriteSlotPlayerDataMannager, RoomValuesOutOfRangeReadAsZeroInBothStores) {
+    test::Harness h;
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    h.rt().prefs().SetString("playerGameDiamonCount", R"({"1": 99999999999, "2": 3})");
+    h.rt().prefs().SetString("xiaoChuplayerNowGetMapAllCount", R"({"1": 1e300})");
+    EXPECT_EQ(PriteSlotPlayerDataMannager::playerGameDiamonCount(), 0);
+    EXPECT_EQ(PlayerDataMannager::playerNowGetMapAllCount(), 0);
+    EXPECT_TRUE(h.Logged("playerGameDiamonCount has a value that is not a whole number in range for room 1"));
+    EXPECT_TRUE(h.Logged("xiaoChuplayerNowGetMapAllCount has a value that is not a whole number in range"));
+    PlayerGlobalData::gameNowrRoomId() = 2;
+    EXPECT_EQ(PriteSlotPlayerDataMannager::playerGameDiamonCount(), 3);
+    // The slot store's 64-bit jackpot keeps what fits in 64 bits.
+    h.rt().prefs().SetString("slotsPlayerJackPotCount", R"({"2": 99999999999})");
+    EXPECT_EQ(PriteSlotPlayerDataMannager::playerJackPotCoinCount(), 99'999'999'999LL);
 }

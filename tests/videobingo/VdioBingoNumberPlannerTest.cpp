@@ -233,3 +233,34 @@ TEST(VdioBingoNumberPlanner, HelpersKeepNumbersAndDropRepeats) {
         for (int p : {10, 11, 12}) EXPECT_EQ(std::count(out.begin(), out.end(), p), 1);
     }
 }
+
+// The round plans straight from its cards; the same plan comes from the cards' shapes built the long way
+// (BingoShape with its keys, then RealGetBingoNumber), draw for draw.
+TEST(VdioBingoNumberPlanner, PlansFromCardsEqualPlansFromTheirShapes) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        test::Harness::Options o;
+        o.seed = seed;
+        test::Harness h(o);
+        PlayerGlobalData::gameNowrRoomId() = 1;
+        Planner table;
+        table.Deal(1 + static_cast<int>(seed % 4));
+        const int target = static_cast<int>(seed % 6);
+        const std::uint64_t start = seed * 7919;
+        h.rt().random.Seed(start);
+        const auto fromCards = table.GetBingoNumber2(target);
+        const auto cardsReport = table.lastPlan();
+        h.rt().random.Seed(start);
+        std::vector<BingoShape> shapes;
+        for (auto& card : table.cards) {
+            std::vector<int> numbers;
+            for (const auto& cell : card->allNewGirdNodes()) numbers.push_back(cell.number);
+            BingoShape& shape = shapes.emplace_back(5, 5);
+            shape.InitShapeNumber(numbers);
+            shape.CreateKeyAndNoKeyNumber();
+        }
+        const auto fromShapes = table.plan.RealGetBingoNumber(shapes, target, table.Cards());
+        ASSERT_EQ(fromCards, fromShapes) << "seed " << seed;
+        EXPECT_EQ(cardsReport.attempts, table.lastPlan().attempts);
+        EXPECT_EQ(cardsReport.sum, table.lastPlan().sum);
+    }
+}

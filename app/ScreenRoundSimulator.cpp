@@ -1,0 +1,240 @@
+#include "app/ScreenRoundSimulator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/GameApp.h"
+#include "app/VideoRoundPlay.h"
+#include "bingo/BingoPatterns.h"
+#include "bingo/BingoRoundLinks.h"
+#include "bingo/BingoRoundRules.h"
+#include "bingo/BingoToolUiCtrl.h"
+#include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoGamePanelCtrl.h"
+#include "core/UIManager.h"
+#include "core/UIType.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "profile/PlayerGlobalData.h"
+#include "videobingo/VdioBingoGameUICtrl.h"
+#include "videobingo/VdioBingoToolsUICtrl.h"
+
+namespace {
+using D = PlayerDataMannager;
+using R = BingoRoundRules;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultPlayers = 64;
+constexpr double kRoundSeconds = 180;  // of the player's day, as plan mode counts a round
+// After the last ball shows: its announcement (1 s) and its auto-daub (0.5 s later), with a frame to spare.
+constexpr double kLastDaubAfter = VdioBingoGameUICtrl::kAnnounceDelay + VdioBingoGameUICtrl::kAutoDaubDelay + 0.1;
+
+std::uint64_t SplitMix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+// The screen's players draw from streams of their own, apart from plan mode's: the two ways are
+// independent samples of the same game.
+std::uint64_t ScreenPlayerSeed(std::uint64_t seed, int player) {
+    constexpr std::uint64_t kSaltScreen = 4;
+    return SplitMix(SplitMix(seed ^ (kSaltScreen << 56)) + static_cast<std::uint64_t>(player));
+}
+// The rounds are shared out by player exactly as plan mode shares them, so both ways play the same
+// histories (how many rounds each player has behind it decides its targets).
+int PlayersFor(int requested, long long work) {
+    long long p = requested > 0 ? requested : kDefaultPlayers;
+    p = std::min<long long>(p, std::max<long long>(work, 1));
+    return static_cast<int>(std::max<long long>(p, 1));
+}
+long long ShareOf(long long work, int players, int p) { return work / players + (p < work % players ? 1 : 0); }
+
+void Bump(std::vector<long long>& hist, int at) {
+    at = std::max(at, 0);
+    if (static_cast<std::size_t>(at) >= hist.size()) hist.resize(static_cast<std::size_t>(at) + 1, 0);
+    ++hist[static_cast<std::size_t>(at)];
+}
+
+void AddInto(PlanResult& into, const PlanResult& from) {
+    auto addVec = [](std::vector<long long>& a, const std::vector<long long>& b) {
+        if (a.size() < b.size()) a.resize(b.size(), 0);
+        for (std::size_t i = 0; i < b.size(); ++i) a[i] += b[i];
+    };
+    addVec(into.targets, from.targets);
+    addVec(into.counted, from.counted);
+    for (std::size_t i = 0; i < into.attempts.size(); ++i) into.attempts[i] += from.attempts[i];
+    into.rounds += from.rounds;
+    into.met += from.met;
+    into.exact += from.exact;
+    into.staked += from.staked;
+    into.paid += from.paid;
+    into.fullCards += from.fullCards;
+    into.poolDiamondsPlaced += from.poolDiamondsPlaced;
+    into.poolDiamondsCollected += from.poolDiamondsCollected;
+    into.poolCashOuts += from.poolCashOuts;
+    into.poolWindowsClosed += from.poolWindowsClosed;
+    into.poolCoins += from.poolCoins;
+    into.xp += from.xp;
+    into.targetSum += from.targetSum;
+    into.countedSum += from.countedSum;
+    into.winningRounds += from.winningRounds;
+}
+
+// One round through the screen; false when it did not end within the limit.
+bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundOptions& so, PlanResult& r) {
+    // The bet screen. A simulated player never runs short: a purse below the stake is topped up to it.
+    R::ResetRoundData();
+    R::SetRoundBet(cards, bet);
+    if (!R::CanPayStake()) PlayerGlobalData::SetPlayerDiamonCount(static_cast<double>(cards) * bet);
+    R::PayStake();
+    r.staked += static_cast<long long>(cards) * bet;
+    const int diamondsBefore = D::playerGameDiamonCount();
+
+    UIManager::instance()->OpenUI(&UIType::VdioBingoMainGame);
+    eng::Ref<VdioBingoGameUICtrl> round(VdioBingoGameUICtrl::instance());
+    if (!round) {
+        eng::Log("simulate: the video round screen did not open");
+        return false;
+    }
+    const double start = rt.clock.time;
+    double ballsOutAt = -1;
+    bool ended = false;
+    while (rt.clock.time - start < so.roundLimitSeconds) {
+        rt.Tick(so.frame);
+        VideoRoundPlay::DismissPopups(rt);
+        VdioBingoGameUICtrl* g = round.Get();
+        if (!g) break;
+        if (g->roundEnded()) {
+            ended = true;
+            break;
+        }
+        if (!g->_isStartCalcTime) {
+            ballsOutAt = -1;
+            continue;
+        }
+        if (ballsOutAt < 0) ballsOutAt = rt.clock.time;
+        // Every ball daubed: the player ends the round.
+        if (rt.clock.time - ballsOutAt >= kLastDaubAfter)
+            if (auto* tools = dynamic_cast<VdioBingoToolsUICtrl*>(BingoToolUiCtrl::instance())) tools->OnClickEndGame();
+    }
+    VdioBingoGameUICtrl* g = round.Get();
+    if (!ended || !g) {
+        eng::Log("simulate: a video round did not end within " + std::to_string(so.roundLimitSeconds) + " s");
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        rt.Tick(so.frame);
+        return false;
+    }
+
+    const auto& plan = g->lastPlan();
+    const int target = plan.target;
+    const int total = D::getAllBingoCount();
+    for (RaltoGamePanelCtrl* p : g->m_Panels)
+        if (RaltoGird* grid = p ? p->gird() : nullptr)
+            if (BingoPatterns::CountLines(BingoPatterns::DaubMask(grid->allNewGirdNodes())) >= BingoPatterns::kLineCount)
+                ++r.fullCards;
+    const int diamondsAfter = D::playerGameDiamonCount();
+    r.poolDiamondsCollected += std::max(0, diamondsAfter - diamondsBefore);
+    r.xp += PlayerGlobalData::getXpForNowBureau();
+    r.paid += static_cast<long long>(total) * bet;
+    if (total > 0) ++r.winningRounds;
+    // The summary would come next; its pay and bookkeeping are the shared rules', without the screens.
+    UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+    rt.Tick(so.frame);
+    R::PayRoundSummary(rt.random);
+    if (R::BonusPoolCashedOut()) ++r.poolCashOuts;
+    if (auto* wall = rt.manualWallClock()) wall->AdvanceSeconds(kRoundSeconds);
+
+    ++r.rounds;
+    Bump(r.targets, target);
+    Bump(r.counted, total);
+    r.attempts[static_cast<std::size_t>(std::clamp(plan.attempts, 0, 10))]++;
+    if (plan.met) ++r.met;
+    if (total == target) ++r.exact;
+    r.targetSum += target;
+    r.countedSum += total;
+    return true;
+}
+
+PlanResult PlayScreenPlayer(const SimulateOptions& o, const std::shared_ptr<const eng::Json>& table, int player,
+                            long long rounds, int cards, const ScreenRoundOptions& so) {
+    eng::Runtime::Options ro;
+    ro.seed = ScreenPlayerSeed(o.seed, player);
+    ro.prefsPath = "";  // a plain table: a simulated player's store needs no database
+    ro.manualWallClock = true;
+    ro.headless = true;
+    ro.assetsRoot = o.assetsRoot;
+    eng::Runtime rt(ro);
+    eng::Runtime::Scope scope(rt);
+    rt.echoLog = false;
+    GameApp::RegisterGameComponents(rt);
+    // Nobody listens.
+    BingoRoundLinks::playSound() = nullptr;
+    PlayerGlobalData::UseGameLevelData(table);
+    PlayerGlobalData::gameNowrRoomId() = o.room;
+    D::SetsystemyCallNumberSpeedLevel(5);
+    D::SetvdioBingoIsAutoSelectNumber(1);
+    if (so.noPowerUps) D::SetPlayerGameToolsData("{}");
+    int bet = o.bet;
+    if (bet <= 0) bet = D::yaZhuLevel().empty() ? 1 : D::yaZhuLevel().front();
+
+    PlanResult r;
+    r.bet = bet;
+    for (long long i = 0; i < rounds; ++i) {
+        PlayOneScreenRound(rt, cards, bet, so, r);
+        if (rt.logLines.size() > 1000) rt.logLines.clear();
+    }
+    return r;
+}
+
+std::shared_ptr<const eng::Json> LoadTable(const std::string& assetsRoot) {
+    eng::Resources res(assetsRoot, true);
+    auto text = res.LoadText(PlayerGlobalData::levelCongfigPath);
+    if (!text) return nullptr;
+    auto j = eng::ParseJson(*text);
+    if (!j || !j->is_object()) return nullptr;
+    return std::make_shared<const eng::Json>(std::move(*j));
+}
+}  // namespace
+
+std::optional<PlanResult> RunScreenRounds(const SimulateOptions& o, std::shared_ptr<const eng::Json> table,
+                                          ScreenRoundOptions screen) {
+    if (!table) table = LoadTable(o.assetsRoot);
+    if (!table || !table->contains(std::to_string(o.room))) {
+        eng::Log("simulate: room " + std::to_string(o.room) + " is not in the level table");
+        return std::nullopt;
+    }
+    const int cards = std::clamp(o.cards, 1, 4);
+    const int players = PlayersFor(o.players, o.rounds);
+    int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    jobs = std::clamp(jobs, 1, players);
+    std::vector<PlanResult> perPlayer(static_cast<std::size_t>(players));
+    std::atomic<int> next{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs));
+    for (int j = 0; j < jobs; ++j)
+        threads.emplace_back([&] {
+            for (int p; (p = next.fetch_add(1)) < players;)
+                perPlayer[static_cast<std::size_t>(p)] =
+                    PlayScreenPlayer(o, table, p, ShareOf(o.rounds, players, p), cards, screen);
+        });
+    for (auto& t : threads) t.join();
+
+    PlanResult out;
+    out.cards = cards;
+    out.room = o.room;
+    out.players = players;
+    for (const auto& r : perPlayer) {
+        AddInto(out, r);
+        if (r.bet > 0) out.bet = r.bet;  // the bet the players read from the room
+    }
+    out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const long long baselineGames = o.baselineGames > 0 ? o.baselineGames : std::max<long long>(o.rounds, 100000);
+    out.baseline = RunNaturalBaseline(cards, baselineGames, o.seed, players, jobs);
+    return out;
+}

@@ -1,0 +1,77 @@
+#include <benchmark/benchmark.h>
+
+#include "app/GameApp.h"
+#include "app/VideoRoundPlay.h"
+#include "bingo/BingoRoundLinks.h"
+#include "bingo/PlayerDataMannager.h"
+#include "core/UIManager.h"
+#include "core/UIType.h"
+#include "engine/Runtime.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "videobingo/VdioBingoGameUICtrl.h"
+
+namespace {
+// A video round of four cards in play: counted down, the balls coming at the default speed, auto-daub on.
+struct VideoRoundBench {
+    eng::Runtime rt{[] {
+        eng::Runtime::Options o;
+        o.manualWallClock = true;
+        o.seed = 3;
+        return o;
+    }()};
+    eng::Runtime::Scope scope{rt};
+    VideoRoundBench() {
+        rt.echoLog = false;
+        GameApp::RegisterGameComponents(rt);
+        BingoRoundLinks::playSound() = nullptr;
+        PlayerDataMannager::SetvdioBingoIsAutoSelectNumber(1);
+        Restart();
+    }
+    // A fresh round, played until some balls are on the rack and some cells daubed.
+    void Restart() {
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        rt.Tick(VideoRoundPlay::kFrame);
+        VideoRoundPlay::Open(4);
+        VideoRoundPlay::StepUntilPlaying(rt);
+        VideoRoundPlay::PlayFor(rt, 30, false);
+    }
+    // Still calling balls (a round ends after them; the frame of interest is the one during play).
+    bool Playing() {
+        VdioBingoGameUICtrl* round = VdioBingoGameUICtrl::instance();
+        return round && !round->_isStartCalcTime && PlayerDataMannager::gameState() == GameState::PlayIng;
+    }
+};
+
+// One frame of the four-card video round mid-play: the tick (calling, daubs, rack moves, tweens) and a full
+// software render at 1334 x 750.
+void BM_VideoRoundFrameFourCards(benchmark::State& state) {
+    VideoRoundBench b;
+    eng::HeadlessRenderer r;
+    for (auto _ : state) {
+        if (!b.Playing()) {
+            state.PauseTiming();
+            b.Restart();
+            state.ResumeTiming();
+        }
+        b.rt.Tick(VideoRoundPlay::kFrame);
+        VideoRoundPlay::DismissPopups(b.rt);
+        r.Render(b.rt);
+    }
+}
+BENCHMARK(BM_VideoRoundFrameFourCards)->Unit(benchmark::kMillisecond);
+
+// The same without drawing: what a headless round (the simulator's screen mode) pays per frame.
+void BM_VideoRoundTickFourCards(benchmark::State& state) {
+    VideoRoundBench b;
+    for (auto _ : state) {
+        if (!b.Playing()) {
+            state.PauseTiming();
+            b.Restart();
+            state.ResumeTiming();
+        }
+        b.rt.Tick(VideoRoundPlay::kFrame);
+        VideoRoundPlay::DismissPopups(b.rt);
+    }
+}
+BENCHMARK(BM_VideoRoundTickFourCards)->Unit(benchmark::kMicrosecond);
+}  // namespace
