@@ -92,7 +92,12 @@ int RunWindow(const AppOptions& opt) {
         if (DesktopDevice* device = Device(*rt)) device->OnSdlEvent(e);
         else if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
     };
-    GameApp::BuildStartScene(*rt);
+    // The speed-bingo round on its own, for a developer's look (the lobby never opens it); leaving it
+    // goes to the lobby as usual.
+    if (opt.speedRound > 0)
+        SpeedRoundPlay::Open(opt.speedRound);
+    else
+        GameApp::BuildStartScene(*rt);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {

@@ -15,6 +15,8 @@ struct AppOptions {
     // The speed-bingo round's screenshot: its card count and how long it has been played.
     int roundCards = 2;
     double roundPlayed = 20;
+    // A window opened straight onto the speed-bingo round with this many cards (0: the lobby, as always).
+    int speedRound = 0;
     std::string script;  // with --headless: a file of driver commands
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
     std::string size;   // screenshot's device size "WxH"; empty: the reference 1334x750

@@ -5,6 +5,7 @@
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGamePanelCtrl.h"
 #include "bingo/RaltoReadingUICtrl.h"
+#include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Runtime.h"
@@ -30,6 +31,9 @@ bool SpeedRoundPlay::StepUntilPlaying(eng::Runtime& rt) {
     for (int i = 0; i < static_cast<int>(30 / kFrame); ++i) {
         BingoGameUiCtrl* round = BingoGameUiCtrl::instance();
         if (round && PlayerDataMannager::gameState() == GameState::PlayIng && round->currentNumber > 0) return true;
+        // A first round explains the rules first: read, and pressed away.
+        if (eng::Node* box = UIManager::instance()->GetUI(&MessageBoxType::BingoTip))
+            if (auto* ctrl = box->GetComponentInChildren<MessageBoxCtrl>(true); ctrl && !ctrl->answered()) ctrl->OnClickOk();
         rt.Tick(kFrame);
     }
     return false;

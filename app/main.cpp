@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "folder of the saved game");
     app.add_option("--seed", opt.seed, "seed of the random generator");
     app.add_flag("--mute", opt.mute, "no sound");
+    app.add_option("--speed-round", opt.speedRound,
+                   "open the speed-bingo round with this many cards (1 to 4); the lobby never opens it")
+        ->check(CLI::Range(1, 4));
     app.add_option("--script", opt.script, "with --headless: play the commands of FILE (wait, tap, back, expect, shot)");
     app.add_option("--store", opt.store, "sandbox store's answer to purchases: approve, decline or ask")
         ->check(CLI::IsMember({"approve", "decline", "ask"}));

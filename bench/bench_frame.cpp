@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "app/GameApp.h"
+#include "app/SpeedRoundPlay.h"
+#include "bingo/BingoGameUiCtrl.h"
+#include "engine/AudioBackend.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -148,6 +152,42 @@ void BM_Instantiate200NodeTemplate(benchmark::State& state) {
     state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_Instantiate200NodeTemplate)->Unit(benchmark::kMicrosecond);
+
+// A frame of the four-card speed-bingo round 20 s into play, on its real screen: the round's tick (clock,
+// HUD, cards, tweens of the balls and daubs) and a full software render. A ball is daubed every 18 frames,
+// about as fast as a player taps, and the clock is held mid-round so the round never ends under the loop.
+void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
+    eng::Runtime rt;
+    eng::Runtime::Scope scope(rt);
+    rt.echoLog = false;
+    GameApp::RegisterGameComponents(rt);
+    eng::InstallAudio(rt, /*useDevice=*/false);
+    SpeedRoundPlay::Open(4);
+    if (!SpeedRoundPlay::StepUntilPlaying(rt)) {
+        state.SkipWithError("the round never started");
+        return;
+    }
+    SpeedRoundPlay::PlayFor(rt, 20);
+    BingoGameUiCtrl* round = BingoGameUiCtrl::instance();
+    const float used = round->m_GameUseTime;
+    eng::HeadlessRenderer r;
+    for (int i = 0; i < 3; ++i) {
+        rt.Tick(1.0 / 30);
+        r.Render(rt);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        round->m_GameUseTime = used;
+        if (++n % 18 == 0 && !SpeedRoundPlay::DaubCurrentBall(*round) && round->CheckCanChangeNumber())
+            round->OnClickNetBallBtn();
+        rt.Tick(1.0 / 30);
+        r.Render(rt);
+    }
+    int nodes = 0;
+    for (auto& root : rt.roots()) nodes += CountNodes(root.get());
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_SpeedRoundFourCardsFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

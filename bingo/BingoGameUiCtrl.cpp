@@ -67,7 +67,15 @@ void BingoGameUiCtrl::Awake() {
         m_Background.Reset(bg->GetComponent<eng::Image>());
         const std::string path = std::string(D::bgOfGame) + std::to_string(PlayerGlobalData::gameNowrRoomId());
         if (eng::SpritePtr sprite = ResourceManager::instance()->LoadAsset<eng::SpritePtr>("", path))
-            if (auto* image = m_Background.Get()) image->sprite = sprite;
+            if (auto* image = m_Background.Get()) {
+                // Drawn at the screen's size all round long: resampled once here rather than every frame.
+                const eng::Vec2 size = bg->Size();
+                eng::SpritePtr fitted = sprite->ScaledCopy(static_cast<int>(size.x), static_cast<int>(size.y));
+                image->sprite = fitted ? fitted : sprite;
+                // An opaque picture hides the screen's own backdrop, which then need not be drawn.
+                if (auto* backdrop = node()->GetComponent<eng::Image>(); backdrop && image->color.a >= 1)
+                    backdrop->enabled = false;
+            }
     }
     ChildAwake();
     if (Node* tmpl = m_PanelTemp.Get()) tmpl->SetActive(false);
@@ -382,9 +390,9 @@ bool BingoGameUiCtrl::OnPanelSelectNumber(int number) {
 
 void BingoGameUiCtrl::OnClickNetBallBtn() {
     if (D::gameState() != GameState::PlayIng) return;
+    // The press itself clicks (every button does); a penalty adds its own sound.
     if (CheckCanChangeNumber()) {
         ChangeTargetNumber();
-        RoundSound::Play("click");
         return;
     }
     m_GameUseTime += kBadDaubSeconds;
@@ -608,7 +616,6 @@ bool BingoGameUiCtrl::IsPanelShown(int index) const {
 }
 
 void BingoGameUiCtrl::OnClickChangeCardBtn() {
-    RoundSound::Play("click");
     if (!m_IsAllowChangePage) return;
     Node* container = m_PanelContainer.Get();
     if (!container) return;

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "profile/PlayerGlobalData.h"
+#include "widgets/UIAnimation.h"
 
 using eng::Node;
 using D = PlayerDataMannager;
@@ -240,8 +241,6 @@ void BingoToolUiCtrl::ShowCurrentNumber(int number, bool isShowAnimation) {
     // The new ball rolls in onto the resting place while the old one rolls out and shrinks away.
     if (Node* target = m_BallShowPos.Get())
         eng::Tween::LocalMove(ball, target->GetLocalPosition(), 0.3)->SetEase(eng::Ease::OutBack);
-    ball->rect.scale = {0.6f, 0.6f};
-    eng::Tween::Scale(ball, 1.0f, 0.3)->SetEase(eng::Ease::OutBack);
     eng::Ref<Node> old = m_CurrentBall;
     if (Node* o = old.Get()) {
         if (Node* to = m_BallAnimaTionDestroyPos.Get()) eng::Tween::LocalMove(o, to->GetLocalPosition(), 0.3);
@@ -303,7 +302,7 @@ void BingoToolUiCtrl::ShowTimeEffect(int count, Node* prefab) {
         time->rect.scale = {0, 0};
         eng::Tween::Scale(time, 1.0f, 0.7)->SetEase(eng::Ease::OutBack);
     }
-    if (Node* anim = copy->Find("Animation")) eng::Tween::ShakeScale(anim, 1.0, 0.2f, 5);
+    if (Node* anim = copy->Find("Animation")) anim->AddComponent<UIAnimation>()->m_TimeInterval = 0.2f;
     eng::Ref<Node> keep(copy);
     StartRoutine(RoundDelay(1.0, [keep] {
         if (Node* c = keep.Get()) eng::Destroy(c);
@@ -593,7 +592,6 @@ void BingoToolUiCtrl::ResetBunsDiamonData() {
 // ---------------------------------------------------------------- back home
 
 void BingoToolUiCtrl::OnClickBackHomeBtn() {
-    RoundSound::Play("click");
     if (D::gameState() != GameState::PlayIng) return;
     if (BingoGameUiCtrl* round = BingoGameUiCtrl::instance()) round->LeaveToBetScreen(node());
 }

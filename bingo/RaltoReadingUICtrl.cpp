@@ -8,6 +8,7 @@
 #include "bingo/RoundDelay.h"
 #include "core/UIManager.h"
 #include "monetization/VesperInAppPurchManager.h"
+#include "widgets/UIAnimation.h"
 #include "core/UIType.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -107,21 +108,15 @@ void RaltoReadingUICtrl::ShowReading123(const eng::Action<>& callback) {
     Node* frames = m_Reading123.Get();
     Show(frames, true);
     // One frame a second: 3, 2, 1, go.
-    auto showFrame = [this](int i) {
-        Node* f = m_Reading123.Get();
-        if (!f) return;
-        for (std::size_t c = 0; c < f->childCount(); ++c) {
-            Node* child = f->GetChild(c);
-            child->SetActive(static_cast<int>(c) == i);
-            if (static_cast<int>(c) == i) {
-                child->rect.scale = {1.6f, 1.6f};
-                eng::Tween::Scale(child, 1.0f, 0.35)->SetEase(eng::Ease::OutBack);
-            }
-        }
-    };
-    showFrame(0);
-    for (int i = 1; i < 4; ++i) StartRoutine(RoundDelay(i, [showFrame, i] { showFrame(i); }));
-    StartRoutine(RoundDelay(4.0, [this, callback] {
+    eng::Ref<UIAnimation> flip;
+    if (frames) {
+        for (std::size_t c = 0; c < frames->childCount(); ++c) frames->GetChild(c)->SetActive(c == 0);
+        UIAnimation* a = frames->AddComponent<UIAnimation>();
+        a->m_TimeInterval = 1.0f;
+        flip.Reset(a);
+    }
+    StartRoutine(RoundDelay(4.0, [this, callback, flip] {
+        if (UIAnimation* a = flip.Get()) eng::Destroy(a);
         Show(m_Reading123.Get(), false);
         Show(m_all.Get(), false);
         callback();
@@ -194,7 +189,6 @@ void RaltoReadingUICtrl::OnClickBuy10Btn() { BuyTime(10, D::costBuyTime10); }
 void RaltoReadingUICtrl::OnClickBuy20Btn() { BuyTime(20, D::costBuyTime20); }
 
 void RaltoReadingUICtrl::BuyTime(int seconds, int cost) {
-    RoundSound::Play("click");
     if (PlayerGlobalData::PlayerCoinCount() < cost) {
         // The shop opens on its coin page; the offer stays open.
         UIManager::instance()->OpenUI(&UIType::BuyCoinAndDiamon);
@@ -211,7 +205,6 @@ void RaltoReadingUICtrl::BuyTime(int seconds, int cost) {
 }
 
 void RaltoReadingUICtrl::OnClickBuyClose() {
-    RoundSound::Play("click");
     if (BingoGameUiCtrl* round = Round()) round->ColoseGameUI(UIType::RaltoSumary);
 }
 
@@ -262,14 +255,12 @@ void RaltoReadingUICtrl::HideenBuyHuoJianButton() {
 }
 
 void RaltoReadingUICtrl::OnClickShowBuyHuoJian() {
-    RoundSound::Play("click");
     Show(m_BuyHouJian.Get(), true);
     m_IsShowBuyTime = false;
     BingoGameUiCtrl::inBuyTocketOrBall() = true;
 }
 
 void RaltoReadingUICtrl::OnBuyHuoJian() {
-    RoundSound::Play("click");
     // Success only: a failed or cancelled purchase leaves the panel open and the clock held.
     eng::Ref<RaltoReadingUICtrl> self(this);
     VesperInAppPurchManager::instance()->Purch(VesperInAppPurchManager::myGoods[kHuoJianProductIndex],

@@ -32,6 +32,27 @@ SpritePtr Sprite::FromSurface(SDL_Surface* owned, std::string name) {
     return s;
 }
 
+SpritePtr Sprite::ScaledCopy(int toWidth, int toHeight) const {
+    if (!surface || toWidth <= 0 || toHeight <= 0 || toWidth > 8192 || toHeight > 8192) return nullptr;
+    // A picture without alpha stays without it, so it is still drawn as opaque.
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface.get());
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(surface.get(), format, 0);
+    if (!src) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, toWidth, toHeight, 32, format);
+    if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) {
+        SDL_FreeSurface(dst);
+        dst = nullptr;
+    }
+    SDL_FreeSurface(src);
+    auto copy = FromSurface(dst, name);
+    if (copy) {
+        copy->pivot = pivot;
+        copy->pixelsPerUnit = pixelsPerUnit * static_cast<float>(toWidth) / static_cast<float>(std::max(1, width));
+    }
+    return copy;
+}
+
 std::string Resources::DefaultRoot() {
     if (const char* env = std::getenv("DABBLY_ASSETS")) return env;
     std::string exe = platform::ExecutableDir();

@@ -16,6 +16,9 @@ struct Sprite {
     float pixelsPerUnit = 100;
     std::string name;
     static std::shared_ptr<Sprite> FromSurface(SDL_Surface* owned, std::string name);
+    // A copy resampled (bilinear) to width x height pixels, or null. A picture shown at one size for a
+    // long time is cheaper drawn from a copy of that size than stretched again every frame.
+    std::shared_ptr<Sprite> ScaledCopy(int toWidth, int toHeight) const;
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 }  // namespace eng

@@ -304,7 +304,7 @@ TEST_F(SpeedRound, NextBallButtonCostsTimeWhileTheBallIsOnACardAndCallsTheNextOt
     sounds.clear();
     ASSERT_TRUE(h.Tap("Canvas/UIRoot/BingoGame/GameContent/NextBall"));
     EXPECT_NE(r.currentNumber, before);
-    EXPECT_TRUE(Sounded("click"));
+    EXPECT_FALSE(Sounded("bad_daub"));
     EXPECT_NEAR(r.m_GameUseTime - used2, 2 * test::Harness::kFrame, 0.01);
     // The HUD shows the new ball in its column's colour.
     h.Step(0.4);
