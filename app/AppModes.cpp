@@ -1,6 +1,7 @@
 #include "app/AppModes.h"
 #include "app/VideoRoundPlay.h"
 #include "app/SpeedRoundPlay.h"
+#include "engine/Prefs.h"
 
 #include <SDL.h>
 

@@ -12,6 +12,7 @@
 #include "app/GameDriver.h"
 #include "engine/AudioBackend.h"
 #include "engine/Node.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 
 namespace {

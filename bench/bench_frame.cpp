@@ -6,6 +6,7 @@
 #include "app/SpeedRoundPlay.h"
 #include "bingo/BingoGameUiCtrl.h"
 #include "engine/AudioBackend.h"
+#include "engine/Json.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/render/HeadlessRenderer.h"

@@ -9,6 +9,7 @@
 #include "core/PrefsReader.h"
 #include "core/RoomMaps.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
 

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/ui/Animator.h"

@@ -2,6 +2,7 @@
 
 #include "bridge/SDKManager.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 
 void DesktopNativeBridge::AddClass(const std::string& name, std::shared_ptr<NativeClass> cls) {

@@ -2,6 +2,7 @@
 
 #include "core/UIManager.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/ui/CanvasGroup.h"

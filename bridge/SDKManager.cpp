@@ -6,6 +6,7 @@
 
 #include "bridge/NativeMessage.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/platform/BuildSettings.h"

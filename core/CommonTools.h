@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/Random.h"
 
 // In-place list helpers of the number generators. The shuffles draw from the runtime's generator, so a
 // seed deals the same cards everywhere.
 struct CommonTools {
+    // The current runtime's generator (kept out of line so this header does not need the runtime's).
+    static eng::Random& CurrentRandom();
+
     // Swaps two elements when both indexes are valid and differ; anything else is left alone.
     template <class C>
     static void Swap(C& list, int a, int b) {
@@ -77,7 +80,7 @@ struct CommonTools {
         const int n = static_cast<int>(std::size(src));
         if (s < 0) s = 0;
         if (s >= n) return;
-        eng::Random& random = eng::Runtime::Current().random;
+        eng::Random& random = CurrentRandom();
         for (int i = s; i < n; ++i) Swap(src, i, random.Range(s, n));
     }
     template <class T>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Action.h"
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 // A short animated hint that reports when its animation is about to end and when it has ended, then
 // destroys itself. The animation is the template's default animator state; the two moments are read

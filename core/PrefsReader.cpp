@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 // Reads of the preference store that survive a damaged save: a value of the wrong kind or a text that
 // does not parse gives the caller's default and one log line per key and run (getters run every frame,

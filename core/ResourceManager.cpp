@@ -1,5 +1,7 @@
 #include "core/ResourceManager.h"
 
+#include "engine/Resources.h"
+
 eng::SpritePtr ResourceManager::LoadSprite(const std::string& assetname) {
     return runtime().resources().LoadSprite(assetname);
 }

@@ -5,7 +5,7 @@
 
 #include "core/SingleObject.h"
 #include "engine/AudioBackend.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Sprite.h"
 
 // Packaged resources by path, at once. The bundle name is only a label callers pass ("GameSound",

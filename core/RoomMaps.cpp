@@ -1,6 +1,7 @@
 #include "core/RoomMaps.h"
 
 #include "core/PrefsReader.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/GameModeSwitch.h"
 #include "engine/Json.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Platform.h"
 

@@ -1,6 +1,7 @@
 #include "core/UIManager.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/ui/Animator.h"
 

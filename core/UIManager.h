@@ -8,7 +8,7 @@
 #include "core/GameAsset.h"
 #include "core/SingleObject.h"
 #include "engine/Action.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Ref.h"
 
 // One open (or cached) screen.

@@ -1,4 +1,5 @@
 target_sources(dabbly_game PRIVATE
+  core/CommonTools.cpp
   core/NumSplitHelper.cpp
   core/PrefsReader.cpp
   core/RoomMaps.cpp

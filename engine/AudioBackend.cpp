@@ -1,6 +1,7 @@
 #include "engine/AudioBackend.h"
 
 #include "engine/NullAudioBackend.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SdlMixerAudioBackend.h"
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 

@@ -5,6 +5,8 @@
 
 #include "engine/GuardedCall.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 
 namespace eng {
 namespace {

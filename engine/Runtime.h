@@ -11,11 +11,11 @@
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
-#include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
 
 namespace eng {
+class Prefs;
+class Resources;
 
 // Everything the game shares: the scene, the stores, the clocks, chance, resources, input and a slot per
 // class for its class-wide values. One runtime per thread at a time (Current() is thread-local), so tests

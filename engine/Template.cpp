@@ -1,5 +1,6 @@
 #include "engine/Template.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiJson.h"

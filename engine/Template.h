@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Node.h"
 
 namespace eng {

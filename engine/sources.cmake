@@ -39,5 +39,6 @@ target_sources(dabbly_engine PRIVATE
   engine/render/Renderer.cpp
   engine/render/ShapeRaster.cpp
   engine/render/SoftBlend.cpp
+  engine/render/PngWriter.cpp
   engine/render/WindowRenderer.cpp
 )

@@ -3,6 +3,7 @@
 #include "core/SchudleManger.h"
 #include "core/UIManager.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/platform/BuildSettings.h"

@@ -4,6 +4,7 @@
 
 #include "core/SchudleManger.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/platform/BuildSettings.h"

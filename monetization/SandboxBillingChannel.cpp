@@ -7,6 +7,7 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "monetization/GoogleInAppPurchManager.h"
 #include "monetization/SandboxStoreDialog.h"

@@ -3,6 +3,7 @@
 #include "bridge/DesktopNativeBridge.h"
 #include "core/UIManager.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"

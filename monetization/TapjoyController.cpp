@@ -4,6 +4,8 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/WebRequest.h"
 #include "engine/platform/BuildSettings.h"

@@ -6,6 +6,7 @@
 #include "core/WWWResouceMannager.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

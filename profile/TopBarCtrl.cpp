@@ -9,6 +9,7 @@
 #include "core/UIType.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

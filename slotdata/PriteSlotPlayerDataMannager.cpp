@@ -5,6 +5,7 @@
 #include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
 #include "core/RoomMaps.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 
 namespace {

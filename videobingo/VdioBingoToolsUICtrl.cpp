@@ -10,6 +10,7 @@
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"

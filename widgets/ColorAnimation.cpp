@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Math.h"
 
 // Turns its object at a constant speed (degrees per second). The UI is flat, so only the turn about

@@ -4,7 +4,7 @@
 
 #include "engine/Action.h"
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Ref.h"
 
 namespace eng {

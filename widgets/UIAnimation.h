@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Ref.h"
 
 // A flip-book: shows the object's children one at a time, a frame every interval, round and round.

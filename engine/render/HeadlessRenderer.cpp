@@ -1,9 +1,9 @@
 #include "engine/render/HeadlessRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/Log.h"
+#include "engine/render/PngWriter.h"
 
 namespace eng {
 HeadlessRenderer::HeadlessRenderer(Renderer::Options options, int width, int height) {
@@ -35,8 +35,9 @@ void HeadlessRenderer::Render(Runtime& rt) {
 
 bool HeadlessRenderer::SavePng(const std::string& path) const {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log("render: could not write " + path + ": " + IMG_GetError());
+    std::string why;
+    if (!WritePng(path, surface_->pixels, surface_->w, surface_->h, surface_->pitch, &why)) {
+        Log("render: could not write " + path + ": " + why);
         return false;
     }
     return true;

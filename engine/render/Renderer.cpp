@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/render/SoftBlend.h"
 #include "engine/ui/CanvasGroup.h"

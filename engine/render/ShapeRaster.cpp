@@ -51,7 +51,8 @@ SDL_Surface* RasterShape(const ShapeRasterKey& k, bool* opaque) {
     bool fullRect = k.kind == ShapeKind::Rect && k.ring == 0;
     auto* base = static_cast<std::uint8_t*>(s->pixels);
     auto put = [](Color c, float cover) {
-        auto b = [](float f) { return static_cast<std::uint32_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
+        // Rounded to nearest (the value is never negative, so adding a half and cutting is the same).
+        auto b = [](float f) { return static_cast<std::uint32_t>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
         return b(c.a * cover) << 24 | b(c.r) << 16 | b(c.g) << 8 | b(c.b);
     };
     for (int y = 0; y < k.height; ++y) {
@@ -62,6 +63,14 @@ SDL_Surface* RasterShape(const ShapeRasterKey& k, bool* opaque) {
             float t = py / k.height;
             rowColor = {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
                         from.a + (to.a - from.a) * t};
+        }
+        const bool horizontal = gradient && k.gradient == GradientDir::Horizontal;
+        // A row of one colour where the shape covers it fully: worked out once per row.
+        const std::uint32_t full = put(rowColor, 1);
+        if (fullRect && !horizontal) {
+            std::fill(row, row + k.width, full);
+            if ((full >> 24) != 255) solid = false;
+            continue;
         }
         for (int x = 0; x < k.width; ++x) {
             float px = x + 0.5f;
@@ -77,7 +86,7 @@ SDL_Surface* RasterShape(const ShapeRasterKey& k, bool* opaque) {
                 cover = Coverage(d);
                 if (k.ring > 0) cover -= Coverage(d + static_cast<float>(k.ring));
             }
-            std::uint32_t v = put(c, cover);
+            std::uint32_t v = !horizontal && cover >= 1 ? full : put(c, cover);
             if ((v >> 24) != 255) solid = false;
             row[x] = v;
         }

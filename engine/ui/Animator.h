@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Math.h"
 #include "engine/ui/Ease.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/ui/UiJson.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiJson.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Math.h"
 #include "engine/ui/Painter.h"
 

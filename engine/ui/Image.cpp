@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiJson.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiEvents.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiJson.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
 #include "engine/ui/UiJson.h"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/ui/ToggleGroup.h"

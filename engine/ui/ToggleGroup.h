@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Ref.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/Math.h"
 
 namespace eng {

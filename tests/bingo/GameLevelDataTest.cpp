@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bingo/PlayerDataMannager.h"
+#include "engine/Resources.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "bingo/PlayerDataMannager.h"
+#include "engine/Prefs.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
 

@@ -355,6 +355,8 @@ TEST_F(SpeedRound, PowerMeterChargesFiresCoolsDownAndPicksTheNext) {
     h.Step(1.0);
     EXPECT_NEAR(t.m_ChargingSlider->value(), 1.0f / 3, 0.01);
     rightDaub();
+    EXPECT_FALSE(Sounded("powerup_use"));  // two daubs charge, they do not fire
+    EXPECT_EQ(D::GetToolsCount(ItemType::Coin), 5);
     rightDaub();
     // The third daub fires: a coin item lands on a free cell and one is taken from stock.
     EXPECT_TRUE(Sounded("powerup_use"));

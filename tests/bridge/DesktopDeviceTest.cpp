@@ -11,6 +11,7 @@
 #include "bridge/DesktopDevice.h"
 #include "bridge/PhotoImport.h"
 #include "bridge/SDKManager.h"
+#include "engine/Prefs.h"
 #include "engine/platform/Launch.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"

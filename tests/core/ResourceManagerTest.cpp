@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/ResourceManager.h"
+#include "engine/Json.h"
 #include "engine/NullAudioBackend.h"
 #include "tests/support/TempDir.h"
 

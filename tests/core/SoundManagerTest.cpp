@@ -4,6 +4,7 @@
 
 #include "bingo/BingoRoundLinks.h"
 #include "core/SoundManager.h"
+#include "engine/Json.h"
 #include "engine/NullAudioBackend.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "tests/support/Harness.h"
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/UIManager.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Json.h"
 #include "engine/Template.h"
 #include "engine/render/EventPump.h"
 #include "engine/render/HeadlessRenderer.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Action.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "tests/support/Harness.h"

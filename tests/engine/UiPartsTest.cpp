@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TextNumberLerp.h"
+#include "engine/Json.h"
 #include "engine/Template.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PlatformServices.h"
+#include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "monetization/VesperInAppPurchManager.h"
 #include "profile/PlayerGlobalData.h"

@@ -8,6 +8,7 @@
 #include "app/PlatformServices.h"
 #include "bridge/DesktopNativeBridge.h"
 #include "bridge/SDKManager.h"
+#include "engine/Prefs.h"
 #include "monetization/GoogleInAppPurchManager.h"
 #include "monetization/SandboxBillingChannel.h"
 #include "monetization/VesperInAppPurchManager.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Prefs.h"
 #include "monetization/OfferWallSwitch.h"
 #include "monetization/TapjoyController.h"
 #include "tests/support/Harness.h"

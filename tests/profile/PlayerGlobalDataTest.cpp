@@ -6,6 +6,9 @@
 #include <functional>
 #include <thread>
 
+#include "engine/Json.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "bingo/PlayerDataMannager.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"

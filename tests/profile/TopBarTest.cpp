@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/UIManager.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"

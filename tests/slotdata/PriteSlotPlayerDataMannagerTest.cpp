@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bingo/PlayerDataMannager.h"
+#include "engine/Prefs.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"

@@ -15,6 +15,7 @@
 #include "bingo/RaltoGamePanelCtrl.h"
 #include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
+#include "engine/Prefs.h"
 #include "monetization/VesperInAppPurchManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/ui/Animator.h"

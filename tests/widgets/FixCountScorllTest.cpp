@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "tests/support/Harness.h"
 #include "widgets/FixCountScorll.h"

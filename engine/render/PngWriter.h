@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+namespace eng {
+// Writes 32-bit ARGB pixels (rows `pitch` bytes apart) as an RGBA PNG. Screenshots are written often
+// (tests, bots, tools), so this takes the fastest compression level: a little larger, many times quicker.
+bool WritePng(const std::string& path, const void* argb, int width, int height, int pitch, std::string* why);
+}  // namespace eng
