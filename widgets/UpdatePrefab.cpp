@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 
