@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tween.h"
+#include "monetization/AdsSuperManager.h"
 #include "profile/PlayerGlobalData.h"
 
 namespace {
@@ -121,5 +122,12 @@ void VdioBingoSetUICtrl::OnClickBackDaTing() {
     m_Closing = true;
     UIManager::instance()->Close(&UIType::VdioBingoMainGame);
     UIManager::instance()->Close(&UIType::VdioBingoSetUI);
-    if (IGameModeSwitch* modes = IGameModeSwitch::Get()) modes->OpenDating(nullptr);
+    // The lobby opens as the interstitial comes up (at once when there is none to show).
+    const eng::Action<> openLobby([] {
+        if (IGameModeSwitch* modes = IGameModeSwitch::Get()) modes->OpenDating(nullptr);
+    });
+    if (AdsSuperManager* ads = AdsSuperManager::instance())
+        ads->ShowInterAd(openLobby, nullptr);
+    else
+        openLobby();
 }

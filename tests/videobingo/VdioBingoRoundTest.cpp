@@ -459,4 +459,72 @@ TEST_F(VideoRound, APowerUpBallAddedWhilePausedIsCalledWhenPlayResumes) {
     EXPECT_EQ(round()->_showedNumbers.size(), 30u);
     EXPECT_TRUE(round()->_isStartCalcTime);
 }
+
+TEST_F(VideoRound, TheBoardLightsTheCalledNumbersInTheirColumnsColour) {
+    Start(2, 5);
+    const struct {
+        int number;
+        eng::Color colour;
+    } cases[] = {{15, {1, 0, 0, 1}},
+                 {16, {1, 0.92156863f, 0.015686275f, 1}},
+                 {45, {0, 1, 0, 1}},
+                 {46, {0.2999027f, 0.9031953f, 0.9485294f, 1}},
+                 {75, {1, 0, 1, 1}}};
+    for (auto c : cases) {
+        const eng::Color got = reading()->_panelNumberShowColor[static_cast<std::size_t>((c.number - 1) / 15)];
+        EXPECT_EQ(got.r, c.colour.r) << c.number;
+        EXPECT_EQ(got.g, c.colour.g) << c.number;
+        EXPECT_EQ(got.b, c.colour.b) << c.number;
+    }
+    RunToEndClock(*this);
+    ASSERT_EQ(reading()->_panelNumbers.size(), 75u);
+    const eng::Color plain = h.Find("Canvas/UIRoot/VdioBingoGame/Reading/NumberShow/Numbers")
+                                 ->GetChild(0)
+                                 ->GetComponent<eng::Text>()
+                                 ->color;
+    int lit = 0;
+    for (int n = 1; n <= 75; ++n) {
+        const eng::Color col = reading()->_panelNumbers[static_cast<std::size_t>(n - 1)]->color;
+        const bool called = round()->CheckIsSelectInTarget(n);
+        const eng::Color want = called ? reading()->_panelNumberShowColor[static_cast<std::size_t>((n - 1) / 15)] : plain;
+        EXPECT_TRUE(col.r == want.r && col.g == want.g && col.b == want.b) << n;
+        lit += called;
+        EXPECT_EQ(reading()->_panelNumbers[static_cast<std::size_t>(n - 1)]->text, std::to_string(n));
+    }
+    EXPECT_EQ(lit, 29);
+}
+
+TEST_F(VideoRound, TheBoardMovesToItsCentreWithOneOrTwoCardsOnly) {
+    for (int cards = 1; cards <= 4; ++cards) {
+        D::SetsystemyCallNumberSpeedLevel(5);
+        VideoRoundPlay::Open(cards);
+        h.Frames(3);
+        eng::Node* board = h.Find("Canvas/UIRoot/VdioBingoGame/Reading/NumberShow");
+        const float authoredY = -45;  // the template's place
+        if (cards <= 2)
+            EXPECT_LT(board->rect.anchoredPosition.y, authoredY - 1) << cards;
+        else
+            EXPECT_FLOAT_EQ(board->rect.anchoredPosition.y, authoredY) << cards;
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        h.Frames(2);
+    }
+}
+
+TEST_F(VideoRound, TheRackKeepsSixBallsAndTheMenuHintShowsOnlyOnce) {
+    Start(1, 5);
+    EXPECT_TRUE(h.Find("Canvas/UIRoot/VdioBingoGame/Tools/Hand")->activeSelf()) << "the first start ever";
+    eng::Node* rack = h.Find("Canvas/UIRoot/VdioBingoGame/Tools/BallContaner");
+    while (!round()->_isStartCalcTime) {
+        h.Frames(1);
+        EXPECT_LE(tools()->_ballContainer.size(), 6u);
+    }
+    // The last ball comes onto the rack after its roll; the one it pushes off goes a second later.
+    h.Step(4);
+    EXPECT_EQ(rack->childCount(), 6u);
+
+    UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+    h.Frames(2);
+    Start(1, 5);
+    EXPECT_FALSE(h.Find("Canvas/UIRoot/VdioBingoGame/Tools/Hand")->activeSelf()) << "never again";
+}
 }  // namespace
