@@ -42,6 +42,7 @@ TEST_F(Box, AnswersOnceAndIsGoneThreeTenthsOfASecondLater) {
             MessageBoxCtrl::OpenMessageBox(&MessageBoxType::BingoTip, "Title", "Body", Record(), true);
         eng::Node* box = Live();
         ASSERT_NE(box, nullptr);
+        eng::Ref<eng::Node> boxRef(box);  // reads null once the box is gone; the raw pointer may dangle
         eng::Node* content = box->Find("Content");
         EXPECT_EQ(content->rect.scale.x, 0);  // grows in
         h.Step(0.15);
@@ -58,7 +59,7 @@ TEST_F(Box, AnswersOnceAndIsGoneThreeTenthsOfASecondLater) {
         EXPECT_EQ(Live(), box);
         h.Step(0.15);
         EXPECT_EQ(Live(), nullptr);
-        EXPECT_TRUE(box->IsDestroyed());
+        EXPECT_FALSE(boxRef);
         EXPECT_EQ(answers.size(), 1u);
     }
 }
@@ -119,7 +120,7 @@ TEST(GapHint, WarnsThenEndsThenGoes) {
         parent, [&] { calls.push_back("will end at " + std::to_string(h.rt().time())); },
         [&] { calls.push_back("ended"); });
     ASSERT_NE(hint, nullptr);
-    eng::Node* node = hint->node();
+    eng::Ref<eng::Node> node(hint->node());
     h.Step(1.2);
     EXPECT_TRUE(calls.empty());
     h.Step(0.2);
@@ -127,6 +128,6 @@ TEST(GapHint, WarnsThenEndsThenGoes) {
     h.Step(0.3);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1], "ended");
-    EXPECT_TRUE(node->IsDestroyed());
+    EXPECT_FALSE(node);
 }
 }  // namespace

@@ -156,11 +156,12 @@ TEST(Indicators, PlaceholderBecomesItsTemplateInPlace) {
     eng::Node* slot = parent->CreateChild("Slot");
     slot->rect.anchoredPosition = {40, -10};
     slot->AddComponent<UpdatePrefab>()->prefabe = "prefabs/dot";
+    eng::Ref<eng::Node> slotRef(slot);
     parent->CreateChild("B");
     h.Frames(2);
     ASSERT_EQ(parent->childCount(), 3u);
     EXPECT_EQ(parent->GetChild(1)->name, "Dot");
     EXPECT_EQ(parent->GetChild(1)->rect.anchoredPosition, (eng::Vec2{40, -10}));
-    EXPECT_TRUE(slot->IsDestroyed());
+    EXPECT_FALSE(slotRef);
 }
 }  // namespace
