@@ -161,6 +161,20 @@ int RunWindow(const AppOptions& opt) {
     return 0;
 }
 
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 16 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w, height = h;
+    return true;
+}
+
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out) {
     // Every failure is one line on stderr that says what to do, and a non-zero exit.
     if (out.size() < 5 || eng::LowerAscii(out.substr(out.size() - 4)) != ".png") {
@@ -172,6 +186,12 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
         std::fprintf(stderr, "screenshot: unknown screen '%s'; screens: %s\n", screen.c_str(), ScreenNames().c_str());
         return 2;
     }
+    int width = static_cast<int>(eng::kCanvasWidth), height = static_cast<int>(eng::kCanvasHeight);
+    if (!opt.size.empty() && !ParseScreenSize(opt.size, width, height)) {
+        std::fprintf(stderr, "screenshot: --size wants WIDTHxHEIGHT, each 16 to 8192 (e.g. 1024x768), not '%s'\n",
+                     opt.size.c_str());
+        return 2;
+    }
     auto rt = MakeRuntime(opt, true);
     eng::Runtime::Scope scope(*rt);
     rt->echoLog = false;  // the game's own log stays out of the command's answer
@@ -180,7 +200,10 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
                      screen.c_str(), asset->prefabName().c_str(), rt->resources().root().c_str());
         return 1;
     }
-    eng::HeadlessRenderer shot;
+    // The device's screen: the canvas and the camera fit themselves to it.
+    rt->input.screenWidth = width;
+    rt->input.screenHeight = height;
+    eng::HeadlessRenderer shot({}, width, height);
     if (!shot.ok()) {
         std::fprintf(stderr, "screenshot: no software renderer available\n");
         return 1;

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string script;  // with --headless: a file of driver commands
     std::string store;  // the sandbox store's answer; empty: ask in the window, approve headless
     std::string assetsRoot;  // empty: the game's own assets (tests point it elsewhere)
+    std::string size;        // screenshot's device size "WxH"; empty: the reference 1334x750
 };
 
 // The save a mode plays on: the one in --data-dir; without it the player's own save in a window, and a
@@ -31,6 +32,8 @@ std::string ScreenNames();
 
 int RunHeadless(const AppOptions& opt);
 int RunWindow(const AppOptions& opt);
+// "1024x768" -> 1024, 768; false (and nothing set) for anything else or sides outside 16..8192.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out);
 // Subcommands that live in their own files (the simulator); -1 when none of them was chosen.
 void AddExtraCommands(CLI::App& app);

@@ -34,6 +34,9 @@
 #include "profile/ShowRewardCoinUICtrl.h"
 #include "profile/TopBarCtrl.h"
 #include "profile/PlayerGlobalData.h"
+#include "widgets/CameraTest.h"
+#include "widgets/CanvasScaler.h"
+#include "widgets/CanvasTool.h"
 #include "widgets/EffectComponents.h"
 #include "videobingo/VdioBingoGameUICtrl.h"
 #include "videobingo/VdioBingoReadingUICtrl.h"
@@ -105,6 +108,11 @@ void BuildStartScene(eng::Runtime& rt, bool clearData) {
     eng::Runtime::Scope scope(rt);
     eng::Node* canvas = rt.CreateRoot("Canvas");
     canvas->rect.sizeDelta = {eng::kCanvasWidth, eng::kCanvasHeight};
+    // Fit to the screen's shape: the canvas matches it by width or height and the camera shows the
+    // whole reference area.
+    canvas->AddComponent<CanvasTool>();
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<CameraTest>();
     eng::Node* root = canvas->CreateChild("UIRoot");
     root->rect.anchorMin = {0, 0};
     root->rect.anchorMax = {1, 1};

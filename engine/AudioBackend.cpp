@@ -17,7 +17,11 @@ AudioClipPtr AudioBackend::LoadClip(const std::string& resourcePath) {
 std::shared_ptr<AudioBackend> InstallAudio(Runtime& rt, bool useDevice, bool muted) {
     std::shared_ptr<AudioBackend> backend;
     if (useDevice) backend = SdlMixerAudioBackend::Open();
-    if (!backend) backend = std::make_shared<NullAudioBackend>();
+    if (!backend) {
+        auto null = std::make_shared<NullAudioBackend>();
+        null->echo = useDevice;  // a device was wanted: show on the log what it would have played
+        backend = null;
+    }
     backend->SetMuted(muted);
     rt.SetService<AudioBackend>(backend);
     return backend;

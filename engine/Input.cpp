@@ -24,12 +24,17 @@ void Input::BeginFrame() {
     }
 }
 
+float Input::PixelsPerUnit() const {
+    float viewHeight = orthographicSize > 0 ? 2 * orthographicSize / kCanvasToWorld : kCanvasHeight;
+    return static_cast<float>(screenHeight) / viewHeight;
+}
+
 Vec3 ScreenToWorld(const Input& in, Vec2 s) {
-    float unitsPerPixel = kCanvasHeight * kCanvasToWorld / static_cast<float>(in.screenHeight);
+    float unitsPerPixel = kCanvasToWorld / in.PixelsPerUnit();
     return {(s.x - in.screenWidth * 0.5f) * unitsPerPixel, (in.screenHeight * 0.5f - s.y) * unitsPerPixel, 0};
 }
 Vec2 WorldToScreen(const Input& in, Vec3 w) {
-    float pixelsPerUnit = static_cast<float>(in.screenHeight) / (kCanvasHeight * kCanvasToWorld);
+    float pixelsPerUnit = in.PixelsPerUnit() / kCanvasToWorld;
     return {in.screenWidth * 0.5f + w.x * pixelsPerUnit, in.screenHeight * 0.5f - w.y * pixelsPerUnit};
 }
 }  // namespace eng

@@ -4,7 +4,8 @@
 #include "engine/Math.h"
 
 namespace eng {
-// Per-frame input state. Positions are screen pixels of the reference screen (1334 x 750), y down.
+// Per-frame input state. Positions are screen pixels (y down) of a screen screenWidth x screenHeight,
+// the reference 1334 x 750 unless the window or the screenshot says otherwise.
 struct Input {
     enum class EventType { PointerDown, PointerUp, PointerMove, BackKeyDown, BackKeyUp };
     struct Event {
@@ -25,13 +26,19 @@ struct Input {
     bool backKeyDownThisFrame = false;
     int screenWidth = static_cast<int>(kCanvasWidth);
     int screenHeight = static_cast<int>(kCanvasHeight);
+    // The main camera: orthographic, centred on the canvas, showing twice this many world units of
+    // height (3.75: the reference 750 units). A screen narrower than the reference is shown more height
+    // by raising it, so the full reference width stays in view.
+    float orthographicSize = kCanvasHeight * kCanvasToWorld * 0.5f;
+    // Screen pixels per canvas unit under the camera.
+    float PixelsPerUnit() const;
 
     void BeginFrame();
     std::vector<Event> queued;
     std::vector<Event> frameEvents;  // what BeginFrame applied, in order
 };
 
-// The main camera: orthographic, 7.5 world units high, centred on the canvas.
+// Screen pixels to world units and back through the main camera.
 Vec3 ScreenToWorld(const Input& in, Vec2 screen);
 Vec2 WorldToScreen(const Input& in, Vec3 world);
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/NullAudioBackend.h"
 
+#include "engine/Log.h"
+
 namespace eng {
 namespace {
 class NullClip : public AudioClip {
@@ -37,7 +39,7 @@ public:
 
 private:
     void Note(const char* what) {
-        if (owner_ && clip_) owner_->log.push_back(what + clip_->path());
+        if (owner_ && clip_) owner_->Record(what + clip_->path());
     }
     NullAudioBackend* owner_;
     bool playing_ = false;
@@ -51,7 +53,7 @@ AudioClipPtr NullAudioBackend::LoadFile(const std::string& file, const std::stri
 
 void NullAudioBackend::PlayOneShot(const AudioClipPtr& clip, float volume) {
     if (!clip) return;
-    log.push_back("oneshot " + clip->path());
+    Record("oneshot " + clip->path());
     if (!muted_) oneShots.push_back({clip->path(), volume});
 }
 
@@ -69,7 +71,7 @@ NullAudioBackend::~NullAudioBackend() {
 }
 
 void NullAudioBackend::SetMuted(bool muted) {
-    if (muted != muted_) log.push_back(muted ? "mute" : "unmute");
+    if (muted != muted_) Record(muted ? "mute" : "unmute");
     muted_ = muted;
 }
 
@@ -85,5 +87,9 @@ std::size_t NullAudioBackend::OneShotCount(const std::string& path) const {
     std::size_t n = 0;
     for (auto& s : oneShots) n += s.path == path;
     return n;
+}
+void NullAudioBackend::Record(std::string entry) {
+    if (echo) Log("audio: " + entry);
+    log.push_back(std::move(entry));
 }
 }  // namespace eng

@@ -19,6 +19,9 @@ public:
     // "pause P", "unpause P" (P the clip's resource path), "mute", "unmute".
     std::vector<std::string> log;
     int clipsLoaded = 0;
+    // Also write each entry of the log to the game's log ("audio: oneshot P"): the window build uses
+    // this when it has no sound device, so what would have played can still be seen.
+    bool echo = false;
 
     NullAudioBackend() = default;
     ~NullAudioBackend() override;
@@ -36,6 +39,7 @@ protected:
 
 private:
     class Player;
+    void Record(std::string entry);
     std::vector<std::weak_ptr<Player>> players_;
 };
 }  // namespace eng

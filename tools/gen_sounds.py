@@ -10,8 +10,8 @@ committed, so a fresh checkout plays without running this; run it again after ch
 - The effects are synthesised with sox: short, bright and friendly.
 - The music is a 16 s loop; what rings past its end is folded back onto its start, so it repeats
   without a click at the seam.
-- Every file is levelled: effects and voices to one RMS loudness, music a little under it, and no
-  peak above -1 dBFS after encoding. --check prints the measured peak and loudness of each file.
+- Every file is levelled: effects and voices to one loudness (their loudest 50 ms), the music well
+  under it, and no peak above -1 dBFS after encoding. --check prints the measured peak and loudness of each file.
 """
 import argparse
 import os
@@ -22,9 +22,12 @@ import sys
 import tempfile
 
 RATE = 44100
-PEAK_CAP_DB = -1.5      # before encoding; the codec may add a few tenths
-EFFECT_RMS_DB = -17.0   # loudness target of effects and voices
-MUSIC_RMS_DB = -20.0    # the music sits under the effects
+PEAK_CAP_DB = -1.5          # before encoding
+DECODED_PEAK_CAP_DB = -1.1  # after: no clipping, with a margin below -1 dBFS
+# Loudness: effects and voices by their loudest 50 ms (sox's "RMS Pk"), so a sparse tick and a long
+# fanfare sound alike; the music, which is steady, by its RMS over the whole loop, a good deal lower.
+EFFECT_LOUD_DB = -11.0
+MUSIC_RMS_DB = -20.0
 
 NOTE = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8, "A": 9, "A#": 10, "B": 11}
 
@@ -99,22 +102,40 @@ def stats(f):
             vals["peak"] = float(parts[3])
         elif line.startswith("RMS lev dB"):
             vals["rms"] = float(parts[3])
+        elif line.startswith("RMS Pk dB"):
+            vals["loud"] = float(parts[3])
         elif line.startswith("Length s"):
             vals["length"] = float(parts[2])
     return vals
 
 
-def level(g, f, target_rms):
+def level(g, f, target, key):
+    """Gain to the loudness target (key: "loud" for the loudest 50 ms, "rms" for the whole file),
+    never past the peak cap."""
     s = stats(f)
-    gain = min(target_rms - s["rms"], PEAK_CAP_DB - s["peak"])
+    if target - s[key] > PEAK_CAP_DB - s["peak"]:
+        # A sharp attack would hold the whole sound under the cap: tame the peaks first (a fast,
+        # gentle limiter above -14 dB), so its body can come up to the loudness of the others.
+        f = g.fx(f, "gain", "-n", -1, "compand", "0.001,0.04", "-80,-80,-14,-14,0,-7", 0, -90, 0.001)
+        s = stats(f)
+    gain = min(target - s[key], PEAK_CAP_DB - s["peak"])
     return g.fx(f, "gain", "%.2f" % gain)
 
 
 def encode(wav, ogg, quality):
+    """Encodes, then checks the decoded peak: the codec overshoots on sharp attacks, so a file that
+    comes out above the cap is turned down by the excess and encoded again."""
     os.makedirs(os.path.dirname(ogg), exist_ok=True)
-    pcm16 = wav[:-4] + "-16.wav"
-    subprocess.run(["sox", wav, "-b", "16", pcm16], check=True, stderr=subprocess.DEVNULL)
-    subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", ogg, pcm16], check=True)
+    gain = 0.0
+    for _ in range(4):
+        pcm16 = wav[:-4] + "-16.wav"
+        subprocess.run(["sox", wav, "-b", "16", pcm16, "gain", "%.2f" % gain], check=True, stderr=subprocess.DEVNULL)
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", ogg, pcm16], check=True)
+        over = stats(ogg)["peak"] - DECODED_PEAK_CAP_DB
+        if over <= 0:
+            return
+        gain -= over + 0.1
+    sys.exit("gen_sounds: %s stays above %.1f dBFS" % (ogg, DECODED_PEAK_CAP_DB))
 
 
 # ---- effects -------------------------------------------------------------------------------------
@@ -149,7 +170,7 @@ def effects(g):
     e["open_chest"] = g.mix([(0, g.tone(0.12, "brownnoise", "", attack=0.002, vol=0.6)),
                              (0.08, arp(g, ["C5", "G5", "C6", "E6", "G6", "C7"], 0.05, 0.35))])
     e["next_ball"] = g.mix([(0, g.tone(0.08, "sine", "500:900", attack=0.002)),
-                            (0.06, g.tone(0.22, "pluck", hz("A5")))])
+                            (0.06, g.tone(0.22, "triangle", hz("A5"), attack=0.005))])
     e["add_time"] = g.mix([(0, g.tone(0.12, "sine", hz("C6"))), (0.1, g.tone(0.12, "sine", hz("G6"))),
                            (0.2, g.tone(0.25, "triangle", hz("C7"), vol=0.6))])
     e["last15"] = g.seq([g.tone(0.12, "square", hz("A5"), vol=0.4), g.silence(0.08),
@@ -287,20 +308,20 @@ def main():
             g = Gen(tmp)
             bingo = effects(g)
             for name, f in bingo.items():
-                encode(level(g, f, EFFECT_RMS_DB), os.path.join(bingo_dir, name + ".ogg"), 4)
+                encode(level(g, f, EFFECT_LOUD_DB, "loud"), os.path.join(bingo_dir, name + ".ogg"), 4)
             for name, f in slot_effects(g, bingo).items():
-                encode(level(g, f, EFFECT_RMS_DB), os.path.join(slots_dir, name + ".ogg"), 4)
+                encode(level(g, f, EFFECT_LOUD_DB, "loud"), os.path.join(slots_dir, name + ".ogg"), 4)
             for n in range(1, 76):
                 letter = column(n)
-                encode(level(g, spoken(g, letter, n), EFFECT_RMS_DB),
+                encode(level(g, spoken(g, letter, n), EFFECT_LOUD_DB, "loud"),
                        os.path.join(bingo_dir, "numbers", "%s%d.ogg" % (letter, n)), 2)
             music, _ = music_loop(g, 8, 0.5, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"],
                                               ["G3", "B3", "D4"]])
-            encode(level(g, music, MUSIC_RMS_DB), os.path.join(bingo_dir, "background.ogg"), 3)
+            encode(level(g, music, MUSIC_RMS_DB, "rms"), os.path.join(bingo_dir, "background.ogg"), 3)
             # The slot rooms' music: one short loop per room, so the room's name always resolves.
             slot_music, _ = music_loop(g, 4, 0.45, [["D4", "F4", "A4"], ["A#3", "D4", "F4"], ["C4", "E4", "G4"],
                                                    ["A3", "C#4", "E4"]], lead=False)
-            slot_music = level(g, g.fx(slot_music, "rate", 22050), MUSIC_RMS_DB)
+            slot_music = level(g, g.fx(slot_music, "rate", 22050), MUSIC_RMS_DB, "rms")
             for room in range(0, 17):
                 encode(slot_music, os.path.join(slots_dir, "bg", "%d.ogg" % room), 0)
 
@@ -320,14 +341,16 @@ def report(root):
     for rel, s in rows:
         kind = "numbers" if "/numbers/" in rel else "music" if rel.endswith("background.ogg") or "/bg/" in rel else "effects"
         groups[kind].append((rel, s))
-        print("%-44s peak %6.2f dBFS  rms %6.2f dBFS  %5.2f s" % (rel, s["peak"], s["rms"], s["length"]))
+        print("%-44s peak %6.2f  loudest 50 ms %6.2f  rms %6.2f dBFS  %5.2f s" %
+              (rel, s["peak"], s["loud"], s["rms"], s["length"]))
     for kind, items in groups.items():
         if not items:
             continue
         peaks = [s["peak"] for _, s in items]
+        loud = [s["loud"] for _, s in items]
         rms = [s["rms"] for _, s in items]
-        print("%-8s %3d files: peak max %.2f dBFS; rms %.2f .. %.2f dBFS" %
-              (kind, len(items), max(peaks), min(rms), max(rms)))
+        print("%-8s %3d files: peak max %.2f dBFS; loudest 50 ms %.2f .. %.2f dBFS; rms %.2f .. %.2f dBFS" %
+              (kind, len(items), max(peaks), min(loud), max(loud), min(rms), max(rms)))
     bg = os.path.join(root, "ralto", "bingosound", "background.ogg")
     if os.path.exists(bg):
         seam, inside = seam_jump(bg)

@@ -11,5 +11,10 @@ target_sources(dabbly_game PRIVATE
   widgets/RotationBack.cpp
   widgets/TextPrint.cpp
   widgets/UIAnimation.cpp
+  widgets/CameraTest.cpp
+  widgets/CanvasScaler.cpp
+  widgets/CanvasTool.cpp
+  widgets/PointController.cpp
+  widgets/UpdatePrefab.cpp
   widgets/TabsController.cpp
 )

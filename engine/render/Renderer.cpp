@@ -126,7 +126,7 @@ Renderer::~Renderer() {
     for (auto& [k, e] : spriteTextures_) DestroyTexture(e.tex);
 }
 
-void Renderer::BeginFrame() {
+void Renderer::BeginFrame(const Input& in) {
     stats_ = {};
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
@@ -135,7 +135,9 @@ void Renderer::BeginFrame() {
     viewW_ = lw, viewH_ = lh;
     clearPending_ = false;
     sdlPending_ = false;
-    float k = static_cast<float>(lh) / kCanvasHeight;
+    // The camera decides how many canvas units of height the output shows; the width follows the shape.
+    float viewHeight = in.orthographicSize > 0 ? 2 * in.orthographicSize / kCanvasToWorld : kCanvasHeight;
+    float k = static_cast<float>(lh) / viewHeight;
     screen_ = Affine{k, 0, 0, -k, lw * 0.5f, lh * 0.5f};
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r_, &sx, &sy);
@@ -150,7 +152,7 @@ void Renderer::DrawScene(Runtime& rt) {
         fontResolved_ = true;
         if (auto f = rt.resources().FindFile("fonts/DejaVuSans-Bold", {".ttf"})) fonts_.SetPath(*f);
     }
-    BeginFrame();
+    BeginFrame(rt.input);
     clearPending_ = true;  // done by the first draw, unless that draw paints over all of it
     for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
     PrepareDraw(nullptr, false);
@@ -168,7 +170,7 @@ void Renderer::DrawScene(Runtime& rt) {
 
 void Renderer::DrawSubtree(Node* n) {
     if (!n) return;
-    BeginFrame();
+    BeginFrame(n->runtime().input);
     Affine parent = n->parent() ? n->parent()->LocalToCanvas() : Affine{};
     DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f);
 }

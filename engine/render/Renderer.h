@@ -19,6 +19,7 @@ struct SDL_Color;
 namespace eng {
 class Runtime;
 class Node;
+struct Input;
 
 // Draws the runtime's scene over an SDL_Renderer: roots in order, each node after its parent and before
 // its later siblings, canvas groups multiplying their alpha into everything below, a held button scaled
@@ -103,7 +104,7 @@ private:
         CachedTexture tex;
     };
 
-    void BeginFrame();
+    void BeginFrame(const Input& in);
     void DrawNode(Node* n, const Affine& parent, float alpha);
     Affine ToScreen(const Affine& m) const { return screen_ * m; }
     const CachedTexture* ShapeTexture(const ShapeRasterKey& key);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 
 namespace eng {
 WindowRenderer::WindowRenderer() : WindowRenderer(WindowOptions{}) {}
@@ -41,9 +42,19 @@ WindowRenderer::~WindowRenderer() {
 
 bool WindowRenderer::Render(Runtime& rt) {
     if (!renderer_) return false;
+    // The logical size follows the window (in window points, so a high-density display still draws at
+    // its full pixels): the camera and the canvas fit that shape instead of boxing a fixed one in.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(sdl_, &lw, &lh);
+        if (lw != w || lh != h) SDL_RenderSetLogicalSize(sdl_, w, h);
+        rt.input.screenWidth = w;
+        rt.input.screenHeight = h;
+    }
     // A still screen is not drawn again: drawing is most of a frame's cost, and a still lobby would
     // otherwise keep the processor busy for nothing.
-    int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     std::uint64_t signature = renderer_->SceneSignature(rt);
     if (shown_ && signature == shownSignature_ && w == shownW_ && h == shownH_) return false;

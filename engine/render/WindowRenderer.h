@@ -11,8 +11,9 @@ struct SDL_Renderer;
 namespace eng {
 class Runtime;
 
-// The game's window: "Dabbly", 1334 x 750, resizable, with the canvas letterboxed into it (the logical
-// size also turns mouse positions into reference-screen pixels).
+// The game's window: "Dabbly", 1334 x 750 to start with, resizable to any shape. Its logical size follows
+// the window and is the screen size the input sees; the camera (and the canvas' screen-fit components)
+// decide how much of the canvas that shows.
 class WindowRenderer {
 public:
     struct WindowOptions {

@@ -8,7 +8,6 @@
 #include "core/UIManager.h"
 #include "engine/Node.h"
 #include "engine/NullAudioBackend.h"
-#include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
 
@@ -43,7 +42,7 @@ TEST_F(Box, AnswersOnceAndIsGoneThreeTenthsOfASecondLater) {
             MessageBoxCtrl::OpenMessageBox(&MessageBoxType::BingoTip, "Title", "Body", Record(), true);
         eng::Node* box = Live();
         ASSERT_NE(box, nullptr);
-        eng::Ref<eng::Node> boxRef(box);  // reads null once the box is freed
+        eng::Ref<eng::Node> boxRef(box);  // reads null once the box is gone; the raw pointer may dangle
         eng::Node* content = box->Find("Content");
         EXPECT_EQ(content->rect.scale.x, 0);  // grows in
         h.Step(0.15);
@@ -60,7 +59,7 @@ TEST_F(Box, AnswersOnceAndIsGoneThreeTenthsOfASecondLater) {
         EXPECT_EQ(Live(), box);
         h.Step(0.15);
         EXPECT_EQ(Live(), nullptr);
-        EXPECT_EQ(boxRef.Get(), nullptr);
+        EXPECT_FALSE(boxRef);
         EXPECT_EQ(answers.size(), 1u);
     }
 }
@@ -121,7 +120,7 @@ TEST(GapHint, WarnsThenEndsThenGoes) {
         parent, [&] { calls.push_back("will end at " + std::to_string(h.rt().time())); },
         [&] { calls.push_back("ended"); });
     ASSERT_NE(hint, nullptr);
-    eng::Ref<eng::Node> node(hint->node());  // reads null once the hint is freed
+    eng::Ref<eng::Node> node(hint->node());
     h.Step(1.2);
     EXPECT_TRUE(calls.empty());
     h.Step(0.2);
@@ -129,6 +128,6 @@ TEST(GapHint, WarnsThenEndsThenGoes) {
     h.Step(0.3);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1], "ended");
-    EXPECT_EQ(node.Get(), nullptr);
+    EXPECT_FALSE(node);
 }
 }  // namespace

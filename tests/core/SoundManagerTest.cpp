@@ -133,5 +133,10 @@ TEST_F(Sound, ButtonsClickAndDaubsSound) {
     EXPECT_EQ(audio->OneShotCount(Bingo("click")), 1u);
     BingoRoundLinks::PlaySound(SoundType::daub_coin);
     EXPECT_EQ(audio->OneShotCount(Bingo("daub_coin")), 1u);
+    // Without a sound device the window shows on the log what would have played.
+    EXPECT_FALSE(h.Logged("audio: oneshot"));
+    audio->echo = true;
+    ASSERT_TRUE(h.Tap("Canvas/Panel/Ok"));
+    EXPECT_TRUE(h.Logged("audio: oneshot Sound/Ralto/bingoSound/click"));
 }
 }  // namespace
