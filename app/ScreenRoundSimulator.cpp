@@ -60,30 +60,6 @@ void Bump(std::vector<long long>& hist, int at) {
     ++hist[static_cast<std::size_t>(at)];
 }
 
-void AddInto(PlanResult& into, const PlanResult& from) {
-    auto addVec = [](std::vector<long long>& a, const std::vector<long long>& b) {
-        if (a.size() < b.size()) a.resize(b.size(), 0);
-        for (std::size_t i = 0; i < b.size(); ++i) a[i] += b[i];
-    };
-    addVec(into.targets, from.targets);
-    addVec(into.counted, from.counted);
-    for (std::size_t i = 0; i < into.attempts.size(); ++i) into.attempts[i] += from.attempts[i];
-    into.rounds += from.rounds;
-    into.met += from.met;
-    into.exact += from.exact;
-    into.staked += from.staked;
-    into.paid += from.paid;
-    into.fullCards += from.fullCards;
-    into.poolDiamondsPlaced += from.poolDiamondsPlaced;
-    into.poolDiamondsCollected += from.poolDiamondsCollected;
-    into.poolCashOuts += from.poolCashOuts;
-    into.poolWindowsClosed += from.poolWindowsClosed;
-    into.poolCoins += from.poolCoins;
-    into.xp += from.xp;
-    into.targetSum += from.targetSum;
-    into.countedSum += from.countedSum;
-    into.winningRounds += from.winningRounds;
-}
 
 // One round through the screen; false when it did not end within the limit.
 bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundOptions& so, PlanResult& r) {

@@ -107,30 +107,6 @@ struct SimulatedRound {
     std::vector<int> deal;
 };
 
-void AddInto(PlanResult& into, const PlanResult& from) {
-    auto addVec = [](std::vector<long long>& a, const std::vector<long long>& b) {
-        if (a.size() < b.size()) a.resize(b.size(), 0);
-        for (std::size_t i = 0; i < b.size(); ++i) a[i] += b[i];
-    };
-    addVec(into.targets, from.targets);
-    addVec(into.counted, from.counted);
-    for (std::size_t i = 0; i < into.attempts.size(); ++i) into.attempts[i] += from.attempts[i];
-    into.rounds += from.rounds;
-    into.met += from.met;
-    into.exact += from.exact;
-    into.staked += from.staked;
-    into.paid += from.paid;
-    into.fullCards += from.fullCards;
-    into.poolDiamondsPlaced += from.poolDiamondsPlaced;
-    into.poolDiamondsCollected += from.poolDiamondsCollected;
-    into.poolCashOuts += from.poolCashOuts;
-    into.poolWindowsClosed += from.poolWindowsClosed;
-    into.poolCoins += from.poolCoins;
-    into.xp += from.xp;
-    into.targetSum += from.targetSum;
-    into.countedSum += from.countedSum;
-    into.winningRounds += from.winningRounds;
-}
 
 void Bump(std::vector<long long>& hist, int at) {
     if (at < 0) at = 0;
@@ -380,6 +356,31 @@ int PrintNatural(const SimulateOptions& o, const NaturalResult& n, int players, 
     return 0;
 }
 }  // namespace
+
+void AddInto(PlanResult& into, const PlanResult& from) {
+    auto addVec = [](std::vector<long long>& a, const std::vector<long long>& b) {
+        if (a.size() < b.size()) a.resize(b.size(), 0);
+        for (std::size_t i = 0; i < b.size(); ++i) a[i] += b[i];
+    };
+    addVec(into.targets, from.targets);
+    addVec(into.counted, from.counted);
+    for (std::size_t i = 0; i < into.attempts.size(); ++i) into.attempts[i] += from.attempts[i];
+    into.rounds += from.rounds;
+    into.met += from.met;
+    into.exact += from.exact;
+    into.staked += from.staked;
+    into.paid += from.paid;
+    into.fullCards += from.fullCards;
+    into.poolDiamondsPlaced += from.poolDiamondsPlaced;
+    into.poolDiamondsCollected += from.poolDiamondsCollected;
+    into.poolCashOuts += from.poolCashOuts;
+    into.poolWindowsClosed += from.poolWindowsClosed;
+    into.poolCoins += from.poolCoins;
+    into.xp += from.xp;
+    into.targetSum += from.targetSum;
+    into.countedSum += from.countedSum;
+    into.winningRounds += from.winningRounds;
+}
 
 // ---------------------------------------------------------------- natural mode
 

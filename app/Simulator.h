@@ -95,6 +95,9 @@ struct PlanResult {
 };
 // Returns nothing (and logs why) when the room has no data. The level table is read from the assets unless
 // one is handed in.
+// Adds one player's (or one worker's) figures into a running total.
+void AddInto(PlanResult& into, const PlanResult& from);
+
 std::optional<PlanResult> RunPlanRounds(const SimulateOptions& options,
                                         std::shared_ptr<const nlohmann::json> levelTable = nullptr);
 
