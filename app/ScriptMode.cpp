@@ -111,7 +111,7 @@ int RunScript(const AppOptions& opt) {
     SDL_Init(SDL_INIT_EVENTS);
     eng::Runtime::Options ro;
     // A script plays a fresh game unless told which saved game to use, and the same one every time.
-    ro.prefsPath = opt.dataDir.empty() ? ":memory:" : GameApp::PrefsPathFor(opt.dataDir);
+    ro.prefsPath = SavePathFor(opt, /*headless=*/true);
     ro.seed = opt.seed != 0 ? opt.seed : 1;
     ro.headless = true;
     int rc = 0;

@@ -116,7 +116,7 @@ void Bump(std::vector<long long>& hist, int at) {
 
 // One video-bingo round as the screens play it, without drawing: bet, cards and their start items, the
 // planned balls daubed as they come, the count and the summary's pay.
-void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
+void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, PlanResult& r) {
     using D = PlayerDataMannager;
     using R = BingoRoundRules;
     eng::Runtime& rt = eng::Runtime::Current();
@@ -158,6 +158,14 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     const int target = round.planner.GetBingoCount(cards);
     const std::vector<int> balls = round.planner.GetBingoNumber2(target, round.table);
     const auto& plan = round.planner.lastPlan();
+    // Every accepted daub grows the pool by the same step. Only a diamond's daub reads the pool, so the
+    // steps are added up and booked in one sum before each diamond and after the last ball: the pool comes
+    // out the same as with one booking per daub (plainRound), without rewriting the jackpot table each time.
+    int poolGrowth = 0;
+    auto bookPoolGrowth = [&] {
+        if (poolGrowth > 0) R::GrowBonusPool(poolGrowth);
+        poolGrowth = 0;
+    };
     bool over = false;
     for (int ball : balls) {
         if (ball < 1 || ball > 75) continue;
@@ -168,9 +176,11 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
             const BingoGirdNode& node = card.allNewGirdNodes()[static_cast<std::size_t>(cell)];
             if (node.itemState != ItemState::UnSelected) continue;
             const bool diamond = node.itemType == ItemType::Diamond;
+            if (diamond) bookPoolGrowth();
             const int pool = diamond ? D::PlayerGameCoinForDiamon() : 0;
             card.SetGridSelecd(cell / 5, cell % 5);
-            R::GrowBonusPool();
+            poolGrowth += R::kPoolCoinsPerDaub;
+            if (plainRound) bookPoolGrowth();
             if (diamond && D::playerGameDiamonCount() >= 5) {
                 ++r.poolCashOuts;
                 r.poolCoins += pool;
@@ -179,6 +189,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
         }
         if (over) break;
     }
+    bookPoolGrowth();
     D::gameState() = GameState::GameOver;
 
     // The round's count, then the summary.
@@ -547,7 +558,7 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o, std::shared_pt
         PlanResult& r = perPlayer[static_cast<std::size_t>(p)];
         const long long mine = ShareOf(o.rounds, players, p);
         for (long long i = 0; i < mine; ++i) {
-            PlayOneRound(round, cards, bet, r);
+            PlayOneRound(round, cards, bet, o.plainRound, r);
             if ((i & 63) == 63) done.fetch_add(64, std::memory_order_relaxed);
             // Keep what the runtime logs from piling up over a long history.
             if (rt.logLines.size() > 1000) rt.logLines.clear();

@@ -33,6 +33,9 @@ struct SimulateOptions {
     std::string assetsRoot;     // empty: the default assets folder
     long long baselineGames = 0;  // natural games beside plan mode; 0: max(rounds, 100000)
     std::string error;            // what was wrong on the command line (one line), empty when nothing
+    // Plan rounds played the plain way, every store update on its own as the screens make them, instead of
+    // the simulator's shortcuts that give the same figures (a test holds the two equal).
+    bool plainRound = false;
 };
 
 // ---- natural mode ----

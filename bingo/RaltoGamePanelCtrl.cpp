@@ -15,21 +15,31 @@
 #include "core/CommonTools.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiJson.h"
 #include "engine/ui/Tween.h"
 
 using eng::Node;
 using D = PlayerDataMannager;
 
 namespace {
-// An item's icon is drawn by its first graphic (the icon's own picture, or its mark).
-eng::Graphic* IconGraphic(Node* icon) {
+// An item's icon is tinted as a whole, its picture and its mark together, over their own colours.
+eng::CanvasGroup* IconTint(Node* icon) {
     if (!icon) return nullptr;
-    if (auto* g = icon->GetComponent<eng::Graphic>()) return g;
-    return icon->GetComponentInChildren<eng::Graphic>(true);
+    auto* group = icon->GetComponent<eng::CanvasGroup>();
+    return group ? group : icon->AddComponent<eng::CanvasGroup>();
 }
 void TintIcon(Node* icon, eng::Color c) {
-    if (auto* g = IconGraphic(icon)) g->color = c;
+    if (auto* g = IconTint(icon)) g->tint = c;
+}
+void FadeIconTint(Node* icon, eng::Color to, double seconds) {
+    eng::CanvasGroup* group = IconTint(icon);
+    if (!group) return;
+    const eng::Color from = group->tint;
+    eng::Ref<eng::CanvasGroup> ref(group);
+    eng::Tween::Value(icon, 0, 1, seconds, eng::Action<float>([ref, from, to](float t) {
+                          if (auto* g = ref.Get()) g->tint = eng::Lerp(from, to, t);
+                      }));
 }
 }  // namespace
 
@@ -130,7 +140,7 @@ void RaltoGamePanelCtrl::RealCreateSmallTools(ItemType type, bool isShowAnimatio
     icon->SetLocalPosition({0, cellHeight, 0});
     TintIcon(icon, {1, 1, 1, 1});
     eng::Tween::LocalMove(icon, {0, 0, 0}, 1.0);
-    if (auto* g = IconGraphic(icon)) eng::Tween::ColorTo(g, D::ToolsOnGirdColor, 1.0);
+    FadeIconTint(icon, D::ToolsOnGirdColor, 1.0);
 }
 
 BingoGirdNode* RaltoGamePanelCtrl::GetUnSelecAndUNUseGridNode() {

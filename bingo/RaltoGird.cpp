@@ -81,10 +81,27 @@ void RaltoGird::InitGridNumber(const std::vector<int>& numbers) {
 }
 
 void RaltoGird::ResetCells() {
-    for (auto& cell : m_AllNewGirdNoes)
-        if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
-    m_AllNewGirdNoes.clear();
     ++m_CellGeneration;
+    if (m_tempGirdNode.Get()) {
+        // A card on screen gets new cell objects with the next deal.
+        for (auto& cell : m_AllNewGirdNoes)
+            if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
+        m_AllNewGirdNoes.clear();
+        return;
+    }
+    // A headless card (the simulator deals thousands a second) keeps its cells in their places and starts
+    // each one afresh: cheaper than making 25 new ones.
+    static const BingoGirdNode fresh;
+    for (auto& cell : m_AllNewGirdNoes) {
+        if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
+        const eng::Vec3 pos = cell.pos;
+        const std::uint8_t h = cell.hori, v = cell.vert;
+        cell = fresh;
+        cell.pos = pos;
+        cell.hori = h;
+        cell.vert = v;
+        cell.owner = this;
+    }
 }
 
 void RaltoGird::ReInitGird() {

@@ -272,7 +272,7 @@ void RaltoReadingUICtrl::OnBuyHuoJian() {
 void RaltoReadingUICtrl::BuyHuoJianSucess() {
     HideenBuyTime();
     isBuyRocketSucess = true;
-    RoundSound::Play("click");
+    // No click here: the Buy press has clicked already, and a purchase is no second press.
     ++m_BuyHuoJianCount;
     Show(m_BuyHouJian.Get(), false);
     // The clock stays held from here until the round has counted the rocket's line: a rocket bought in

@@ -20,6 +20,7 @@
 #include "engine/Template.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
@@ -162,9 +163,10 @@ void RaltoSumaryCtrl::InitMap() {
 void RaltoSumaryCtrl::SetBoxStates(bool open) {
     Node* icon = m_BoxSprite.Get();
     if (!icon) return;
-    std::vector<eng::Image*> images;
-    icon->GetComponentsInChildren<eng::Image>(images, true);
-    for (auto* img : images) img->color = open ? kWhite : kGrey;
+    // The chest is drawn from several parts: tint it as a whole, over the parts' own colours.
+    auto* group = icon->GetComponent<eng::CanvasGroup>();
+    if (!group) group = icon->AddComponent<eng::CanvasGroup>();
+    group->tint = open ? kWhite : kGrey;
 }
 
 void RaltoSumaryCtrl::ShowCotiuneFlayObj(Node* tmpl, eng::Vec3 start, eng::Vec3 end, float time, float delay,

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Picture.h"
+
 std::string ImportPicture(const std::string& sourcePath, const std::string& targetPath) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -22,7 +24,7 @@ std::string ImportPicture(const std::string& sourcePath, const std::string& targ
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (bytes.size() > kPhotoMaxFileBytes) return "grew while being read";
     }
-    auto header = ReadPictureHeader(bytes);
+    auto header = eng::ReadPictureSize(bytes);
     if (!header) return "not a PNG or JPEG picture";
     if (header->width > kPhotoMaxSide || header->height > kPhotoMaxSide)
         return "picture of " + std::to_string(header->width) + " x " + std::to_string(header->height) +

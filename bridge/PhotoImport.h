@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 // Pictures from outside (a file the player dropped) are refused when too big before anything decodes them,
 // and only PNG and JPEG with sane dimensions go on to the decoder.
@@ -10,14 +8,6 @@ constexpr std::uintmax_t kPhotoMaxFileBytes = 16u << 20;
 constexpr int kPhotoMaxSide = 8192;
 // The stored photo fits in this square.
 constexpr int kPhotoStoredSide = 512;
-
-struct PictureHeader {
-    int width = 0;
-    int height = 0;
-    const char* format = "";
-};
-// Reads the dimensions from a PNG or JPEG header without decoding; nothing for other or broken data.
-std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
 
 // Checks, decodes, scales down and writes the picture as a fresh PNG at target (through a temporary file,
 // so a half-written photo never replaces a good one). An empty text on success, else why it was refused.

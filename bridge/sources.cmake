@@ -7,5 +7,4 @@ target_sources(dabbly_game PRIVATE
   bridge/DesktopDevice.cpp
   bridge/DesktopNotice.cpp
   bridge/PhotoImport.cpp
-  bridge/PictureHeader.cpp
 )

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/GuardedCall.h"
@@ -42,8 +43,15 @@ Runtime::~Runtime() {
     buried_.clear();
     nextFrame_.clear();
     wakes_.clear();
+    // One at a time, so a value whose destructor asks for another still finds those not yet gone.
+    for (std::size_t i = statics_.size(); i-- > 0;) statics_[i].reset();
     statics_.clear();
     services_.clear();
+}
+
+std::size_t Runtime::NewStaticsSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Runtime::ForgetOnThisThread() {

@@ -70,9 +70,10 @@ public:
     // Class-wide values of T, made on first use and kept for the runtime's life.
     template <class T>
     T& Statics() {
-        auto& slot = statics_[&TypeTag<T>::id];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        const std::size_t slot = StaticsSlot<T>();
+        if (slot < statics_.size())
+            if (void* made = statics_[slot].get()) return *static_cast<T*>(made);
+        return MakeStatics<T>(slot);
     }
     // Optional services the app installs (audio backend, native bridge, ...), by interface type.
     template <class T>
@@ -144,16 +145,24 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<WallClock> wallClock_;
-    // Keyed by a per-type address: hashing a pointer is far cheaper than hashing a type's name, and
-    // class-wide values are read on every property access.
+    // Class-wide values are read on every property access (thousands of times per simulated round), so
+    // each type gets a slot number once per process and the runtime keeps its values in a plain array.
+    static std::size_t NewStaticsSlot();
     template <class T>
-    struct TypeTag {
-        static constexpr char id = 0;
-    };
-    struct PtrHash {
-        std::size_t operator()(const void* p) const { return std::hash<const void*>()(p) >> 3; }
-    };
-    std::unordered_map<const void*, std::shared_ptr<void>, PtrHash> statics_;
+    static std::size_t StaticsSlot() {
+        static const std::size_t slot = NewStaticsSlot();
+        return slot;
+    }
+    template <class T>
+    T& MakeStatics(std::size_t slot) {
+        // Made before it is stored: T's constructor may ask for other class-wide values and grow the array.
+        auto made = std::make_shared<T>();
+        T& value = *made;
+        if (slot >= statics_.size()) statics_.resize(slot + 1);
+        statics_[slot] = std::move(made);
+        return value;
+    }
+    std::vector<std::shared_ptr<void>> statics_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<Node>> roots_;
     std::vector<const Node*> persistent_;

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/PhotoImport.h"
+#include "engine/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto h = ReadPictureHeader(bytes);
+    auto h = eng::ReadPictureSize(bytes);
     if (h && (h->width <= 0 || h->height <= 0)) __builtin_trap();
     return 0;
 }

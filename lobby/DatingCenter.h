@@ -49,6 +49,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    bool WantsDrag() const override { return true; }  // a drag over a card pages, it does not press it
     void OnPointerDown(const eng::PointerEvent& e) override;
     void OnDrag(const eng::PointerEvent& e) override;
     void OnPointerUp(const eng::PointerEvent& e) override;

@@ -172,10 +172,11 @@ void Renderer::DrawSubtree(Node* n) {
     if (!n) return;
     BeginFrame(n->runtime().input);
     Affine parent = n->parent() ? n->parent()->LocalToCanvas() : Affine{};
-    DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f);
+    DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f,
+             n->parent() ? CanvasGroup::TintAt(n->parent()) : Color{1, 1, 1, 1});
 }
 
-void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
+void Renderer::DrawNode(Node* n, const Affine& parent, float alpha, Color tint) {
     if (!n->activeSelf() || n->IsDestroyed()) return;
     ++stats_.nodes;
     Affine m = parent * n->LocalMatrix();
@@ -186,7 +187,12 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
         Component* comp = c.get();
         if (comp->IsDestroyed() || !comp->enabled) continue;
         switch (comp->drawKind()) {
-            case DrawKind::CanvasGroup: alpha *= static_cast<CanvasGroup*>(comp)->alpha; break;
+            case DrawKind::CanvasGroup: {
+                auto* group = static_cast<CanvasGroup*>(comp);
+                alpha *= group->alpha;
+                tint = Multiply(tint, group->tint);
+                break;
+            }
             case DrawKind::Selectable:
                 if (!sel) sel = static_cast<Selectable*>(comp);
                 break;
@@ -196,11 +202,11 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
         }
     }
     if (alpha <= 0.002f) return;
-    DrawArgs args{m, alpha, {1, 1, 1, 1}};
+    DrawArgs args{m, alpha, tint};
     if (sel) {
         float s = sel->VisualScale();
         if (s != 1) args.transform = m = m * Affine::TRS({0, 0}, 0, {s, s});
-        args.tint = sel->VisualTint();
+        args.tint = Multiply(tint, sel->VisualTint());
     }
     if (hasGraphic) {
         for (auto& c : n->components()) {
@@ -216,7 +222,7 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha) {
         if (!PushClip(ToScreen(m), {-n->rect.pivot.x * size.x, -n->rect.pivot.y * size.y, size.x, size.y})) return;
     }
     // Index loop: drawing never changes the tree, but a graphic may look at it.
-    for (std::size_t i = 0; i < n->childCount(); ++i) DrawNode(n->GetChild(i), m, alpha);
+    for (std::size_t i = 0; i < n->childCount(); ++i) DrawNode(n->GetChild(i), m, alpha, tint);
     if (masked) PopClip();
 }
 

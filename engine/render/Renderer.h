@@ -105,7 +105,7 @@ private:
     };
 
     void BeginFrame(const Input& in);
-    void DrawNode(Node* n, const Affine& parent, float alpha);
+    void DrawNode(Node* n, const Affine& parent, float alpha, Color tint = {1, 1, 1, 1});
     Affine ToScreen(const Affine& m) const { return screen_ * m; }
     const CachedTexture* ShapeTexture(const ShapeRasterKey& key);
     const CachedTexture* TextTexture(const TextKey& key);

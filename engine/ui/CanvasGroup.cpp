@@ -9,6 +9,7 @@
 namespace eng {
 void CanvasGroup::LoadProperties(const Json& props) {
     alpha = std::clamp(JsonFloat(props, "alpha", alpha), 0.f, 1.f);
+    tint = JsonColor(props, "tint", tint);
     interactable = JsonBool(props, "interactable", interactable);
     blocksRaycasts = JsonBool(props, "blocksRaycasts", blocksRaycasts);
 }
@@ -18,6 +19,13 @@ float CanvasGroup::AlphaAt(const Node* n) {
     for (; n; n = n->parent())
         if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled) a *= g->alpha;
     return a;
+}
+
+Color CanvasGroup::TintAt(const Node* n) {
+    Color t{1, 1, 1, 1};
+    for (; n; n = n->parent())
+        if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled) t = Multiply(t, g->tint);
+    return t;
 }
 
 bool CanvasGroup::InteractableAt(const Node* n) {

@@ -32,6 +32,7 @@ public:
     void Awake() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    bool WantsDrag() const override { return true; }  // a slider follows its own drags
     void LoadProperties(const Json& props) override;
 
 private:

@@ -44,10 +44,13 @@ Graphic* HitNode(Node* n, const Affine& parent, Vec2 p) {
     return nullptr;
 }
 
-Component* FindHandler(Node* n) {
+Component* FindHandler(Node* n, bool dragOnly = false) {
     for (; n; n = n->parent())
-        for (auto& c : n->components())
-            if (!c->IsDestroyed() && c->enabled && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+        for (auto& c : n->components()) {
+            if (c->IsDestroyed() || !c->enabled) continue;
+            auto* ph = dynamic_cast<PointerHandler*>(c.get());
+            if (ph && (!dragOnly || ph->WantsDrag())) return c.get();
+        }
     return nullptr;
 }
 }  // namespace
@@ -89,14 +92,31 @@ void UiEvents::Process(Runtime& rt) {
                     lastPressHit_.Reset(g ? g->node() : nullptr);
                     Component* h = g ? FindHandler(g->node()) : nullptr;
                     pressed_.Reset(h);
+                    pressAt_ = e.pos;
                     if (h) dynamic_cast<PointerHandler*>(h)->OnPointerDown(pe);
                     break;
                 }
                 case Input::EventType::PointerMove: {
                     Component* h = pressed_.Get();
                     if (!h) break;
+                    auto* ph = dynamic_cast<PointerHandler*>(h);
+                    Vec2 d{e.pos.x - pressAt_.x, e.pos.y - pressAt_.y};
+                    if (!ph->WantsDrag() && d.x * d.x + d.y * d.y > kTapSlop * kTapSlop && h->node()) {
+                        if (Component* mover = FindHandler(h->node()->parent(), /*dragOnly=*/true)) {
+                            // A drag that started on a button belongs to the carousel or list around it:
+                            // the button lets go without a click, and the mover gets the whole gesture.
+                            PointerEvent off = pe;
+                            off.over = false;
+                            ph->OnPointerUp(off);
+                            pressed_.Reset(mover);
+                            h = mover;
+                            ph = dynamic_cast<PointerHandler*>(mover);
+                            ph->OnPointerDown({pressAt_, ScreenToCanvas(rt, pressAt_), false});
+                            if (h->IsDestroyed()) break;
+                        }
+                    }
                     pe.over = HandlerAt(rt, e.pos) == h;
-                    dynamic_cast<PointerHandler*>(h)->OnDrag(pe);
+                    ph->OnDrag(pe);
                     break;
                 }
                 case Input::EventType::PointerUp: {

@@ -16,6 +16,9 @@ class Selectable;
 // a press and a release on the same handler.
 class UiEvents {
 public:
+    // How far (reference screen pixels) a press may wander and still be a tap rather than a drag.
+    static constexpr float kTapSlop = 10;
+
     // The runtime's UI events; the first call installs the per-frame dispatch.
     static UiEvents& Get(Runtime& rt);
     // The topmost raycast target under a point of the reference screen (pixels, y down), or null.
@@ -37,5 +40,6 @@ private:
     bool installed_ = false;
     Ref<Component> pressed_;
     Ref<Node> lastPressHit_;
+    Vec2 pressAt_;
 };
 }  // namespace eng

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "app/GameApp.h"
 #include "app/GameDriver.h"
 #include "app/ScriptMode.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LoopScreens.h"
+#include "profile/PlayerGlobalData.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 struct ScriptRun {
@@ -53,4 +60,31 @@ TEST(ScriptMode, FirstFailureNamesItsLineAndStopsTheRun) {
         EXPECT_EQ(r.rc, 1) << c.script;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
     }
+}
+
+// A script plays on the save --data-dir names, run after run; without it, on a fresh save of its own that
+// never touches the player's.
+TEST(ScriptMode, PlaysOnTheNamedSaveOrOnAFreshOneNeverThePlayers) {
+    namespace fs = std::filesystem;
+    test::TempDir temp;
+    std::optional<std::string> home;
+    if (const char* v = std::getenv("XDG_DATA_HOME")) home = v;
+    setenv("XDG_DATA_HOME", (temp.path / "home").c_str(), 1);
+    const std::string script = (temp.path / "wait.txt").string();
+    std::ofstream(script) << "wait 0.5\n";
+    AppOptions opt;
+    opt.headless = true;
+    opt.script = script;
+    opt.dataDir = (temp.path / "save").string();
+    EXPECT_EQ(RunScript(opt), 0);
+    EXPECT_EQ(RunScript(opt), 0);
+    opt.dataDir.clear();
+    EXPECT_EQ(RunScript(opt), 0);
+    if (home)
+        setenv("XDG_DATA_HOME", home->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(fs::exists(temp.path / "home")) << "a script opened the player's own save";
+    test::Harness h({.prefsPath = GameApp::PrefsPathFor((temp.path / "save").string())});
+    EXPECT_EQ(PlayerGlobalData::playTimes(), 2) << "both runs played on the named save";
 }

@@ -168,3 +168,39 @@ TEST(Simulator, LongHistoriesCashOutTheBonusPool) {
     EXPECT_GT(r->poolCoins, r->poolCashOuts * 2000 - 1);  // each paid at least the room's starting pool
     EXPECT_GE(r->poolDiamondsCollected, 5 * r->poolCashOuts);
 }
+
+// The simulator's round takes shortcuts through the stores (sums booked at once, cells reused); played the
+// plain way, update by update as the screens make them, every figure comes out the same, seed for seed.
+TEST(Simulator, ShortcutRoundsGiveThePlainRoundsFigures) {
+    for (int cards : {1, 4}) {
+        SimulateOptions o;
+        o.rounds = 3000;
+        o.cards = cards;
+        o.players = 6;
+        o.jobs = 3;
+        o.seed = 40 + static_cast<std::uint64_t>(cards);
+        o.progress = false;
+        o.baselineGames = 1;
+        auto fast = RunPlanRounds(o);
+        o.plainRound = true;
+        auto plain = RunPlanRounds(o);
+        ASSERT_TRUE(fast && plain);
+        SCOPED_TRACE(cards);
+        EXPECT_EQ(fast->targets, plain->targets);
+        EXPECT_EQ(fast->counted, plain->counted);
+        EXPECT_EQ(fast->attempts, plain->attempts);
+        EXPECT_EQ(fast->met, plain->met);
+        EXPECT_EQ(fast->exact, plain->exact);
+        EXPECT_EQ(fast->staked, plain->staked);
+        EXPECT_EQ(fast->paid, plain->paid);
+        EXPECT_EQ(fast->fullCards, plain->fullCards);
+        EXPECT_EQ(fast->poolDiamondsPlaced, plain->poolDiamondsPlaced);
+        EXPECT_EQ(fast->poolDiamondsCollected, plain->poolDiamondsCollected);
+        EXPECT_EQ(fast->poolCashOuts, plain->poolCashOuts);
+        EXPECT_EQ(fast->poolWindowsClosed, plain->poolWindowsClosed);
+        EXPECT_EQ(fast->poolCoins, plain->poolCoins);
+        EXPECT_EQ(fast->xp, plain->xp);
+        EXPECT_EQ(fast->winningRounds, plain->winningRounds);
+        if (cards == 4) EXPECT_GT(fast->poolCashOuts, 0);  // the pool's sums were read, not only written
+    }
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlatformServices.h"
 #include "app/SpeedRoundPlay.h"
 #include "bingo/BingoGameUiCtrl.h"
 #include "bingo/BingoGirdNode.h"
@@ -22,9 +23,11 @@
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Input.h"
+#include "engine/NullAudioBackend.h"
 #include "engine/Node.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "monetization/VesperInAppPurchManager.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
 
@@ -513,6 +516,50 @@ TEST_F(SpeedRound, RocketAtTheTimeOutCompletesALineOnEveryCardThenGoesToTheSumma
     EXPECT_TRUE(h.Logged("ColoseGameUI"));
     EXPECT_FALSE(BingoGameUiCtrl::inBuyTocketOrBall());
     EXPECT_GE(D::getAllBingoCount(), 2);
+}
+
+// One press, one click: the app clicks for every button pressed, so nothing in the round adds its own,
+// a rocket bought through the store included. A swipe is no button press and clicks once by itself.
+TEST_F(SpeedRound, EachPressAndSwipeClicksOnce) {
+    GameApp::PlatformOptions store;
+    store.store = "approve";
+    store.device.opener = [](const std::vector<std::string>&) { return true; };
+    GameApp::InstallPlatformServices(h.rt(), store);
+    VesperInAppPurchManager::instance()->Init();
+    // The round's own sounds go to the sound manager too, beside the app's press click.
+    BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
+    auto* audio = dynamic_cast<eng::NullAudioBackend*>(h.rt().Service<eng::AudioBackend>());
+    ASSERT_NE(audio, nullptr);
+    auto clicks = [&] { return static_cast<int>(audio->OneShotCount("Sound/Ralto/bingoSound/click")); };
+    Play(4);
+
+    int before = clicks();
+    ASSERT_TRUE(h.Tap("Canvas/UIRoot/BingoGame/GameContent/ChangeCard"));
+    h.Step(0.5);
+    EXPECT_EQ(clicks() - before, 1) << "page button";
+    before = clicks();
+    h.rt().input.Queue(eng::Input::EventType::PointerDown, {900, 400});
+    h.Frames(1);
+    h.rt().input.Queue(eng::Input::EventType::PointerUp, {900, 600});
+    h.Step(0.5);
+    EXPECT_EQ(clicks() - before, 1) << "swipe";
+    before = clicks();
+    ASSERT_TRUE(h.Tap("Canvas/UIRoot/BingoGame/GameContent/NextBall"));
+    h.Frames(1);
+    EXPECT_EQ(clicks() - before, 1) << "next ball";
+
+    RunClockOut();
+    h.Step(3.1);
+    ASSERT_TRUE(Shown("HuoJianEffect/HuoJian"));
+    before = clicks();
+    ASSERT_TRUE(h.Tap("Canvas/UIRoot/BingoGame/Reading/HuoJianEffect/HuoJian"));
+    h.Frames(1);
+    EXPECT_EQ(clicks() - before, 1) << "rocket offer";
+    before = clicks();
+    ASSERT_TRUE(h.Tap("Canvas/UIRoot/BingoGame/Reading/BuyHuoJian/content/Buy"));
+    for (int i = 0; i < 60 && !reading().isBuyRocketSucess; ++i) h.Frames(1);
+    ASSERT_TRUE(reading().isBuyRocketSucess);
+    EXPECT_EQ(clicks() - before, 1) << "buy, approved by the store";
 }
 
 TEST_F(SpeedRound, RocketOnALineMissingOneCellCompletesThatLine) {

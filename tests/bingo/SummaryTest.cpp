@@ -4,6 +4,8 @@
 #include "bingo/RaltoSumaryCtrl.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
+#include "engine/Input.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "monetization/AdsSuperManager.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
@@ -158,4 +160,28 @@ TEST(Summary, BackPressOpensTheLobbyAndClosesOnlyTheSummary) {
     EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::RaltoSumary));
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::Dating2UI));
     EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::QuitUI));
+}
+
+// The chest is greyed while no box waits to be opened. The grey goes over the chest's own parts: the clear
+// square that holds them stays clear, and the yellow lock stays yellow (only darker).
+TEST(Summary, GreyedChestKeepsItsClearHolderAndItsOwnColours) {
+    test::Harness h({.startGame = true});
+    OpenSummary(h, {});
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 1));
+    eng::HeadlessRenderer shot;
+    ASSERT_TRUE(shot.ok());
+    shot.Render(h.rt());
+    eng::Node* chest = h.Find(kSummary + "/Content/ToolsList/Box/tool");
+    ASSERT_NE(chest, nullptr);
+    auto pixel = [&](eng::Node* n, float x, float y) {
+        eng::Vec2 s = eng::WorldToScreen(h.rt().input, n->TransformPoint({x, y, 0}));
+        return shot.PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    // A corner of the 84-unit holder below the lid and beside the body, and the slot just outside it.
+    auto inside = pixel(chest, -40, -40), outside = pixel(chest, -47, -40);
+    EXPECT_NEAR(inside.r, outside.r, 8);
+    EXPECT_NEAR(inside.g, outside.g, 8);
+    EXPECT_NEAR(inside.b, outside.b, 8);
+    auto lock = pixel(chest->Find("Lock"), 0, 0);
+    EXPECT_GT(lock.r, lock.b + 50) << "lock " << int(lock.r) << "," << int(lock.g) << "," << int(lock.b);
 }

@@ -35,9 +35,10 @@ struct WWWResouceMannagerTest : ::testing::Test {
         return Url(name);
     }
     std::string Url(const std::string& name) const { return "file://" + (dir / name).string(); }
-    // Steps frames (the loads finish on the worker thread) until done() holds; bounded.
+    // Steps frames (the loads finish on the worker thread) until done() holds. Bounded by wall time, not
+    // by a count of frames: on a machine loaded by a parallel build the worker may wait seconds for a turn.
     bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000; ++i) {
+        for (auto giveUp = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < giveUp;) {
             if (done()) return true;
             std::this_thread::sleep_for(1ms);
             h.Frames(1);

@@ -89,6 +89,34 @@ TEST(Lobby, DragsPastThirtyUnitsTurnThePage) {
     EXPECT_EQ(DatingCenter::instance()->currIndex, 0);
 }
 
+// A drag that starts on a card pages the carousel (or, too short to page, does nothing); only a tap,
+// a press that stays put within a few pixels, opens the card's room.
+TEST(Lobby, DragStartedOnACardPagesAndPressesNothing) {
+    struct Case {
+        const char* what;
+        float dx;  // reference pixels, through two moves
+        int page;
+        int room;
+    } cases[] = {{"long drag", -100, 1, 0}, {"short drag", -20, 0, 0}, {"wobbly tap", -4, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h({.startGame = true});
+        BootPastLoading(h);
+        auto& in = h.rt().input;
+        eng::Vec2 a = eng::WorldToScreen(in, h.Find(Card(1, 1) + "/Play")->GetWorldPosition());
+        in.Queue(eng::Input::EventType::PointerDown, a);
+        h.Frames(1);
+        in.Queue(eng::Input::EventType::PointerMove, {a.x + c.dx / 2, a.y});
+        h.Frames(1);
+        in.Queue(eng::Input::EventType::PointerMove, {a.x + c.dx, a.y});
+        h.Frames(1);
+        in.Queue(eng::Input::EventType::PointerUp, {a.x + c.dx, a.y});
+        h.Step(0.6);
+        EXPECT_EQ(DatingCenter::instance() ? DatingCenter::instance()->currIndex : -1, c.page);
+        EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), c.room);
+    }
+}
+
 TEST(Lobby, ArrowPressedTwiceDuringAMoveTurnsOnePage) {
     test::Harness h({.startGame = true});
     BootPastLoading(h);

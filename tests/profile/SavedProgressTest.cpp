@@ -194,6 +194,7 @@ TEST(SavedProgress, ReadOnlySaveIsPlayedFromItsValuesAndSaysOnceWhyNothingIsKept
         const fs::path save = tmp.dir / "save" / "prefs.sqlite";
         test::Harness::Options o;
         o.prefsPath = save.string();
+        o.assetsRoot = test::ReadableAssetsIn(tmp.dir);
         {
             test::Harness h(o);
             P::SetPlayerCoinCount(12345);

@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/Resources.h"
 
 namespace test {
 // Runs fn in a child process that holds no special rights, and returns what it returned; nothing when
@@ -37,5 +40,24 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return out;
+}
+
+// A copy of the game's pictures and templates (no sounds) inside `folder`, readable by anybody, for a
+// child of RunUnprivileged: the checkout itself may sit in a folder only its owner can enter (a fresh
+// clone under a private temporary folder), and a child that finds no templates shows nothing.
+inline std::string ReadableAssetsIn(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path from = eng::Resources::DefaultRoot(), to = folder / "assets";
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename() == "sound") continue;
+        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+    }
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+        fs::permissions(it->path(), fs::perms::others_read | fs::perms::group_read |
+                                        (it->is_directory() ? fs::perms::others_exec | fs::perms::group_exec
+                                                            : fs::perms::none),
+                        fs::perm_options::add);
+    return to.string();
 }
 }  // namespace test
