@@ -23,6 +23,7 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/WindowRenderer.h"
+#include "lobby/DatingUICtrl.h"
 
 namespace {
 std::uint64_t SeedFor(const AppOptions& opt) {
@@ -175,6 +176,43 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const std::string& screen, const AppOptions& opt) {
+    constexpr double kFrame = 1.0 / 30;
+    rt.Tick(kFrame);
+    if (asset == &UIType::RaltoMainGame) {
+        // A round is worth a look mid-game: counted down, played for a while.
+        SpeedRoundPlay::Open(opt.roundCards);
+        if (!SpeedRoundPlay::StepUntilPlaying(rt)) return "the round never started";
+        SpeedRoundPlay::PlayFor(rt, opt.roundPlayed);
+    } else if (asset == &UIType::VdioBingoMainGame) {
+        // The video round mid-game: counted down, balls called and daubed for a while (long enough and the
+        // balls run out: the end clock with its offers).
+        VideoRoundPlay::Open(opt.roundCards);
+        if (!VideoRoundPlay::StepUntilPlaying(rt)) return "the round never started";
+        VideoRoundPlay::PlayFor(rt, opt.roundPlayed);
+    } else {
+        // The start covers every screen with the loading bar for several seconds of game time (fewer once
+        // the first ad is ready). Game time costs next to nothing here (frames are stepped, not drawn), so
+        // step past it: the shot shows the screen, never the bar.
+        if (asset != &UIType::LoadingUI) {
+            auto* ui = UIManager::instance();
+            auto loading = [ui] { return DatingUICtrl::isShowLoadUI() || ui->IsOpen(&UIType::LoadingUI); };
+            const double limit = rt.clock.time + 30;
+            while (rt.clock.time < limit && loading()) rt.Tick(kFrame);
+        }
+        UIManager::instance()->OpenUI(asset);
+    }
+    // Let the screen start and its opening animation settle.
+    double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
+    double end = rt.clock.time + settle;
+    while (rt.clock.time + 1e-9 < end) rt.Tick(kFrame);
+    if (!UIManager::instance()->IsOpen(asset)) {
+        std::string why = rt.logLines.empty() ? "it did not open" : rt.logLines.back();
+        return "screen '" + screen + "' could not be built (" + why + ")";
+    }
+    return "";
+}
+
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out) {
     // Every failure is one line on stderr that says what to do, and a non-zero exit.
     if (out.size() < 5 || eng::LowerAscii(out.substr(out.size() - 4)) != ".png") {
@@ -209,34 +247,8 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
         return 1;
     }
     GameApp::BuildStartScene(*rt);
-    rt->Tick(1.0 / 30);
-    if (asset == &UIType::RaltoMainGame) {
-        // A round is worth a look mid-game: counted down, played for a while.
-        SpeedRoundPlay::Open(opt.roundCards);
-        if (!SpeedRoundPlay::StepUntilPlaying(*rt)) {
-            std::fprintf(stderr, "screenshot: the round never started\n");
-            return 1;
-        }
-        SpeedRoundPlay::PlayFor(*rt, opt.roundPlayed);
-    } else if (asset == &UIType::VdioBingoMainGame) {
-        // The video round mid-game: counted down, balls called and daubed for a while (long enough and the
-        // balls run out: the end clock with its offers).
-        VideoRoundPlay::Open(opt.roundCards);
-        if (!VideoRoundPlay::StepUntilPlaying(*rt)) {
-            std::fprintf(stderr, "screenshot: the round never started\n");
-            return 1;
-        }
-        VideoRoundPlay::PlayFor(*rt, opt.roundPlayed);
-    } else {
-        UIManager::instance()->OpenUI(asset);
-    }
-    // Let the screen start and its opening animation settle.
-    double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
-    double end = rt->clock.time + settle;
-    while (rt->clock.time + 1e-9 < end) rt->Tick(1.0 / 30);
-    if (!UIManager::instance()->IsOpen(asset)) {
-        std::string why = rt->logLines.empty() ? "it did not open" : rt->logLines.back();
-        std::fprintf(stderr, "screenshot: screen '%s' could not be built (%s)\n", screen.c_str(), why.c_str());
+    if (std::string why = ShowForScreenshot(*rt, asset, screen, opt); !why.empty()) {
+        std::fprintf(stderr, "screenshot: %s\n", why.c_str());
         return 1;
     }
     shot.Render(*rt);

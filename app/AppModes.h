@@ -5,6 +5,10 @@
 namespace CLI {
 class App;
 }
+namespace eng {
+class Runtime;
+}
+class GameAsset;
 
 struct AppOptions {
     bool headless = false;
@@ -34,6 +38,12 @@ int RunHeadless(const AppOptions& opt);
 int RunWindow(const AppOptions& opt);
 // "1024x768" -> 1024, 768; false (and nothing set) for anything else or sides outside 16..8192.
 bool ParseScreenSize(const std::string& text, int& width, int& height);
+// Brings a freshly started game (start scene built) to `asset` as a screenshot shows it: past the start's
+// loading screen, the screen open (a round counted down and played for a while) and settled for
+// opt.seconds of game time (default 1). Empty when it is showing, else what went wrong, in words that
+// name the screen as `screen`.
+std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const std::string& screen,
+                              const AppOptions& opt);
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out);
 // Subcommands that live in their own files (the simulator); -1 when none of them was chosen.
 void AddExtraCommands(CLI::App& app);

@@ -8,9 +8,43 @@
 
 #include "engine/Log.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace eng {
 namespace {
+// The mixer's functions, from its library opened the first time a sound device is wanted (headless runs,
+// screenshots and tools never open it). One list: each name becomes a field of the same type.
+#define DABBLY_MIXER_CALLS(X)                                                                               \
+    X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_ReserveChannels) \
+    X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannelTimed) X(Mix_HaltChannel) X(Mix_Pause) X(Mix_Resume)  \
+    X(Mix_Playing) X(Mix_Paused) X(Mix_GetChunk) X(Mix_Volume) X(Mix_MasterVolume)
+struct Mixer {
+#define DABBLY_FIELD(name) decltype(&::name) name = nullptr;
+    DABBLY_MIXER_CALLS(DABBLY_FIELD)
+#undef DABBLY_FIELD
+};
+
+// Null (and *why says it) when the library or one of its functions is missing. Looked for once.
+const Mixer* LoadMixer(std::string* why) {
+    struct Loaded {
+        Mixer calls;
+        bool complete = true;
+        std::string error;
+    };
+    static const Loaded loaded = [] {
+        Loaded l;
+        platform::SharedLibrary library(platform::SoundMixerLibraryFiles());
+#define DABBLY_FIND(name) l.complete = library.Find(l.calls.name, #name) && l.complete;
+        DABBLY_MIXER_CALLS(DABBLY_FIND)
+#undef DABBLY_FIND
+        l.error = library.error();
+        return l;
+    }();
+    if (!loaded.complete) *why = loaded.error;
+    return loaded.complete ? &loaded.calls : nullptr;
+}
+const Mixer* mix = nullptr;  // set by the first Open that found the library; every other call comes after it
+
 constexpr int kOneShotChannels = 24;
 constexpr int kMaxOneShotChannels = 64;
 
@@ -22,14 +56,14 @@ struct SdlMixerAudioBackend::Device {
     int oneShotChannels = kOneShotChannels;
     int playersMade = 0;
     ~Device() {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix->Mix_HaltChannel(-1);
+        mix->Mix_CloseAudio();
+        mix->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     void Allocate() {
-        Mix_AllocateChannels(reserved + oneShotChannels);
-        Mix_ReserveChannels(reserved);
+        mix->Mix_AllocateChannels(reserved + oneShotChannels);
+        mix->Mix_ReserveChannels(reserved);
     }
 };
 
@@ -38,7 +72,7 @@ class MixClip : public AudioClip {
 public:
     MixClip(std::string path, Mix_Chunk* chunk, std::shared_ptr<SdlMixerAudioBackend::Device> device)
         : AudioClip(std::move(path)), chunk(chunk), device_(std::move(device)) {}
-    ~MixClip() override { Mix_FreeChunk(chunk); }  // halts any channel still playing it first
+    ~MixClip() override { mix->Mix_FreeChunk(chunk); }  // halts any channel still playing it first
     Mix_Chunk* chunk;
 
 private:
@@ -49,24 +83,24 @@ class MixPlayer : public AudioPlayer {
 public:
     MixPlayer(int channel, std::shared_ptr<SdlMixerAudioBackend::Device> device)
         : channel_(channel), device_(std::move(device)) {}
-    ~MixPlayer() override { Mix_HaltChannel(channel_); }
+    ~MixPlayer() override { mix->Mix_HaltChannel(channel_); }
     void SetVolume(float v) override {
         AudioPlayer::SetVolume(v);
-        Mix_Volume(channel_, MixVolume(volume_));
+        mix->Mix_Volume(channel_, MixVolume(volume_));
     }
     void Play() override {
         auto* c = dynamic_cast<MixClip*>(clip_.get());
         if (!c) return;
-        Mix_Volume(channel_, MixVolume(volume_));
-        if (Mix_PlayChannel(channel_, c->chunk, loop ? -1 : 0) < 0)
+        mix->Mix_Volume(channel_, MixVolume(volume_));
+        if (mix->Mix_PlayChannelTimed(channel_, c->chunk, loop ? -1 : 0, -1) < 0)
             Log(std::string("audio: ") + Mix_GetError());
     }
-    void Stop() override { Mix_HaltChannel(channel_); }
-    void Pause() override { Mix_Pause(channel_); }
-    void UnPause() override { Mix_Resume(channel_); }
+    void Stop() override { mix->Mix_HaltChannel(channel_); }
+    void Pause() override { mix->Mix_Pause(channel_); }
+    void UnPause() override { mix->Mix_Resume(channel_); }
     bool IsPlaying() const override {
         auto* c = dynamic_cast<MixClip*>(clip_.get());
-        return c && Mix_Playing(channel_) && !Mix_Paused(channel_) && Mix_GetChunk(channel_) == c->chunk;
+        return c && mix->Mix_Playing(channel_) && !mix->Mix_Paused(channel_) && mix->Mix_GetChunk(channel_) == c->chunk;
     }
 
 private:
@@ -76,16 +110,23 @@ private:
 }  // namespace
 
 std::shared_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
+    std::string why;
+    const Mixer* found = LoadMixer(&why);
+    if (!found) {
+        Log("audio: no sound mixer library (" + why + "); playing without sound");
+        return nullptr;
+    }
+    mix = found;
     platform::QuietSystemSoundLog();  // our own line below says it, once
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log(std::string("audio: no sound device (") + SDL_GetError() + "); playing without sound");
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((mix->Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log(std::string("audio: no ogg support: ") + Mix_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log(std::string("audio: no sound device (") + Mix_GetError() + "); playing without sound");
-        Mix_Quit();
+        mix->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -99,7 +140,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() = default;
 AudioClipPtr SdlMixerAudioBackend::LoadFile(const std::string& file, const std::string& resourcePath) {
     // We close the file ourselves: the mixer leaves it open when it does not recognise the data.
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? mix->Mix_LoadWAV_RW(rw, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!chunk) {
         Log("audio: sound " + resourcePath + " could not be read: " + Mix_GetError());
@@ -115,15 +156,15 @@ void SdlMixerAudioBackend::PlayOneShot(const AudioClipPtr& clip, float volume) {
     // Pick the free channel ourselves so its volume is set before the first sample plays.
     int channel = -1;
     for (int ch = d.reserved; ch < d.reserved + d.oneShotChannels && channel < 0; ++ch)
-        if (!Mix_Playing(ch)) channel = ch;
+        if (!mix->Mix_Playing(ch)) channel = ch;
     if (channel < 0 && d.oneShotChannels < kMaxOneShotChannels) {
         channel = d.reserved + d.oneShotChannels;
         d.oneShotChannels = std::min(kMaxOneShotChannels, d.oneShotChannels * 2);
         d.Allocate();
     }
     if (channel < 0) return;  // that many sounds at once: one more is not missed
-    Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, c->chunk, 0);
+    mix->Mix_Volume(channel, MixVolume(volume));
+    mix->Mix_PlayChannelTimed(channel, c->chunk, 0, -1);
 }
 
 AudioPlayerPtr SdlMixerAudioBackend::CreatePlayer() {
@@ -139,6 +180,6 @@ AudioPlayerPtr SdlMixerAudioBackend::CreatePlayer() {
 
 void SdlMixerAudioBackend::SetMuted(bool muted) {
     AudioBackend::SetMuted(muted);
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    mix->Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 }  // namespace eng

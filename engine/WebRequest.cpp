@@ -15,11 +15,41 @@
 #include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+// The web client's functions, from its library opened by the first web request (most runs make none).
+// Fields drop the "curl_" prefix: curl.h checks the argument types of some calls with macros of the
+// full names.
+#define DABBLY_CURL_CALLS(X)                                                                             \
+    X(global_init) X(global_cleanup) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo)         \
+    X(easy_strerror) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle)           \
+    X(multi_perform) X(multi_info_read) X(multi_poll) X(multi_wakeup)
+struct Curl {
+#define DABBLY_FIELD(name) decltype(&::curl_##name) name = nullptr;
+    DABBLY_CURL_CALLS(DABBLY_FIELD)
+#undef DABBLY_FIELD
+};
+
+// Null when the library or one of its functions is missing (logged once). Looked for once per process.
+const Curl* LoadCurl() {
+    static const Curl* const loaded = []() -> const Curl* {
+        static Curl calls;
+        platform::SharedLibrary library(platform::WebClientLibraryFiles());
+        bool complete = true;
+#define DABBLY_FIND(name) complete = library.Find(calls.name, "curl_" #name) && complete;
+        DABBLY_CURL_CALLS(DABBLY_FIND)
+#undef DABBLY_FIND
+        if (complete) return &calls;
+        Log("web: no web client library (" + library.error() + "); web requests are unavailable");
+        return nullptr;
+    }();
+    return loaded;
+}
+
 constexpr std::size_t kMaxQueued = 64;  // waiting + running; beyond this a request fails at once
 constexpr std::size_t kMaxRunning = 8;  // transfers in flight together
 
@@ -64,9 +94,10 @@ std::string FilePathOf(const std::string& url) {
 // kMaxRunning transfers at once and reads "file://" addresses itself. It never touches the runtime;
 // the runtime's destruction stops and joins it.
 struct WebRequest::Worker {
-    Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+    Worker() : curl_(LoadCurl()) {
+        if (!curl_) return;
+        curl_->global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_->multi_init();
         if (multi_) thread_ = std::thread([this] { Run(); });
     }
     ~Worker() {
@@ -74,10 +105,10 @@ struct WebRequest::Worker {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
-        if (multi_) curl_multi_wakeup(multi_);
+        if (multi_) curl_->multi_wakeup(multi_);
         if (thread_.joinable()) thread_.join();
-        if (multi_) curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        if (multi_) curl_->multi_cleanup(multi_);
+        if (curl_) curl_->global_cleanup();
     }
 
     // False when the queue is full.
@@ -92,7 +123,7 @@ struct WebRequest::Worker {
     }
     bool usable() const { return multi_ != nullptr; }
     void Wake() {
-        if (multi_) curl_multi_wakeup(multi_);
+        if (multi_) curl_->multi_wakeup(multi_);
     }
 
 private:
@@ -153,34 +184,34 @@ private:
         }
         auto t = std::make_unique<Transfer>();
         t->req = std::move(req);
-        t->easy = curl_easy_init();
+        t->easy = curl_->easy_init();
         if (!t->easy) {
             t->req->Finish(0, "could not start a web request", {});
             return;
         }
         const auto& o = t->req->options();
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, t->req->url().c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_->easy_setopt(e, CURLOPT_URL, t->req->url().c_str());
+        curl_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
         // Only the web: a redirect must not lead to file:// or any other scheme curl knows.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Dabbly/" DABBLY_VERSION);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
+        curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+        curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_->easy_setopt(e, CURLOPT_USERAGENT, "Dabbly/" DABBLY_VERSION);
+        curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnData);
+        curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+        curl_->easy_setopt(e, CURLOPT_PRIVATE, t.get());
         // Certificate checks (CURLOPT_SSL_VERIFYPEER / VERIFYHOST) stay at curl's defaults: on.
-        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+        if (curl_->multi_add_handle(multi_, e) != CURLM_OK) {
+            curl_->easy_cleanup(e);
             t->req->Finish(0, "could not start a web request", {});
             return;
         }
@@ -189,12 +220,12 @@ private:
 
     void End(Transfer* t, CURLcode rc) {
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
         if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             error = "response larger than " + std::to_string(t->req->options().maxBodyBytes) + " bytes";
         else if (rc != CURLE_OK)
-            error = t->errbuf[0] ? std::string(t->errbuf) : std::string(curl_easy_strerror(rc));
+            error = t->errbuf[0] ? std::string(t->errbuf) : std::string(curl_->easy_strerror(rc));
         else if (status >= 400)
             error = "HTTP error " + std::to_string(status);
         if (!error.empty()) t->body.clear();
@@ -203,8 +234,8 @@ private:
     }
 
     void Drop(Transfer* t) {
-        curl_multi_remove_handle(multi_, t->easy);
-        curl_easy_cleanup(t->easy);
+        curl_->multi_remove_handle(multi_, t->easy);
+        curl_->easy_cleanup(t->easy);
         transfers_.erase(
             std::remove_if(transfers_.begin(), transfers_.end(), [t](auto& p) { return p.get() == t; }),
             transfers_.end());
@@ -235,12 +266,12 @@ private:
                 }
             }
             int active = 0;
-            curl_multi_perform(multi_, &active);
+            curl_->multi_perform(multi_, &active);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* m = curl_->multi_info_read(multi_, &left)) {
                 if (m->msg != CURLMSG_DONE) continue;
                 Transfer* t = nullptr;
-                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+                curl_->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
                 if (t) End(t, m->data.result);
             }
             {
@@ -249,7 +280,7 @@ private:
                 if (stop_) break;
                 if (!queued_.empty() && transfers_.size() < kMaxRunning) continue;
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         // Shutting down: whatever is still open is given up.
         while (!transfers_.empty()) {
@@ -263,6 +294,7 @@ private:
         running_ = 0;
     }
 
+    const Curl* curl_;
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;

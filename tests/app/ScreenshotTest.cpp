@@ -6,6 +6,10 @@
 #include <string>
 
 #include "app/AppModes.h"
+#include "app/GameApp.h"
+#include "core/UIManager.h"
+#include "core/UIType.h"
+#include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -72,4 +76,26 @@ TEST(Screenshot, FailuresSayWhyInOneLineAndSuccessLeavesThePlayersSaveAlone) {
         }
     }
     EXPECT_FALSE(fs::exists(temp.path / "home")) << "a screenshot opened the player's own save";
+}
+
+// The start's loading bar covers every screen for seconds of game time; a shot with the default settle
+// used to show "Loading:16%" instead of the lobby or the screen asked for. The shot steps past it.
+TEST(Screenshot, ShowsTheScreenAskedForNotTheLoadingBar) {
+    for (const GameAsset* asset : {&UIType::Dating2UI, &UIType::PlayerHeadPicUI}) {
+        SCOPED_TRACE(asset->prefabName());
+        test::Harness h;
+        GameApp::BuildStartScene(h.rt());
+        AppOptions opt;
+        opt.seconds = 0.2;
+        EXPECT_EQ(ShowForScreenshot(h.rt(), asset, "name", opt), "");
+        EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+        EXPECT_TRUE(UIManager::instance()->IsFrontUI(asset));
+    }
+    // The loading screen itself can still be shot.
+    test::Harness h;
+    GameApp::BuildStartScene(h.rt());
+    AppOptions opt;
+    opt.seconds = 0.2;
+    EXPECT_EQ(ShowForScreenshot(h.rt(), &UIType::LoadingUI, "LoadingUI", opt), "");
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
 }
