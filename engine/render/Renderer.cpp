@@ -464,6 +464,7 @@ void Renderer::DirectFill(const SDL_Rect& d, const SDL_Color& c) {
         k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
     }
     if (k.empty()) return;
+    stats_.fillPixels += long(k.x1 - k.x0) * (k.y1 - k.y0);
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
     for (int y = k.y0; y < k.y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
@@ -482,6 +483,7 @@ void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_R
         k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
     }
     if (k.empty()) return;
+    (blend ? stats_.blendPixels : stats_.copyPixels) += long(k.x1 - k.x0) * (k.y1 - k.y0);
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
     const soft::Rgba8 mod{c.r, c.g, c.b, c.a};
     for (int y = k.y0; y < k.y1; ++y) {
@@ -514,6 +516,7 @@ void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL
         return Tap{lo, std::min(lo + 1, srcHi - 1), static_cast<int>((p - lo) * 256.f)};
     };
     const int n = k.x1 - k.x0;
+    stats_.scaledPixels += long(k.x1 - k.x0) * (k.y1 - k.y0);
     std::vector<int>& cols = scaleColumns_;
     cols.resize(static_cast<std::size_t>(n) * 3);
     int *left = cols.data(), *right = left + n, *fx = right + n;
@@ -526,7 +529,8 @@ void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL
     for (int y = k.y0; y < k.y1; ++y) {
         Tap ty = tap(y, d.y, d.h, s.y, s.h, sy0, sy1);
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
-        soft::ScaleRow(row, src.Row(ty.lo), src.Row(ty.hi), ty.w, left, right, fx, n, mod, blend);
+        soft::ScaleRow(row, src.Row(ty.lo), src.Row(ty.hi), src.rows[ty.lo], src.rows[ty.hi], ty.w, left, right, fx, n,
+                       mod, blend);
     }
 }
 

@@ -44,6 +44,8 @@ public:
         int directDraws = 0;   // copies and fills done by our own pixel loops (memory surface only)
         int sdlDraws = 0;      // draws handed to SDL_Renderer
         bool clearSkipped = false;  // the first draw covered the canvas opaquely, so no clear was needed
+        // Pixels our own loops covered: colour fills, copies of opaque pictures, blended copies, scaled ones.
+        long fillPixels = 0, copyPixels = 0, blendPixels = 0, scaledPixels = 0;
     };
 
     // Draws onto r (not owned). The logical size of r is the canvas' on-screen size.
