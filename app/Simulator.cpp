@@ -421,11 +421,12 @@ NaturalResult RunNaturalGames(int cards, long long games, std::uint64_t seed, in
         auto& hist = perPlayer[static_cast<std::size_t>(p)];
         hist.fill(0);
         const long long mine = ShareOf(games, players, p);
-        for (long long g = 0; g < mine; ++g) {
-            ++hist[static_cast<std::size_t>(table.PlayFirstPattern())];
-            if ((g & 4095) == 4095) done.fetch_add(4096, std::memory_order_relaxed);
+        for (long long left = mine; left > 0;) {
+            const long long chunk = std::min<long long>(left, 4096);
+            table.PlayFirstPatterns(chunk, hist);
+            done.fetch_add(chunk, std::memory_order_relaxed);
+            left -= chunk;
         }
-        done.fetch_add(mine & 4095, std::memory_order_relaxed);
     });
     NaturalResult out;
     out.cards = cards;
