@@ -122,6 +122,10 @@ void BM_FrameTickAndRender(benchmark::State& state) {
     state.counters["direct"] = r.renderer()->stats().directDraws;
     state.counters["sdl"] = r.renderer()->stats().sdlDraws;
     state.counters["clearSkipped"] = r.renderer()->stats().clearSkipped;
+    state.counters["fill"] = r.renderer()->stats().fillPixels;
+    state.counters["copy"] = r.renderer()->stats().copyPixels;
+    state.counters["blend"] = r.renderer()->stats().blendPixels;
+    state.counters["scaled"] = r.renderer()->stats().scaledPixels;
 }
 BENCHMARK(BM_FrameTickAndRender)->Unit(benchmark::kMillisecond);
 
@@ -187,8 +191,40 @@ void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
     int nodes = 0;
     for (auto& root : rt.roots()) nodes += CountNodes(root.get());
     state.counters["nodes"] = nodes;
+    state.counters["fill"] = r.renderer()->stats().fillPixels;
+    state.counters["copy"] = r.renderer()->stats().copyPixels;
+    state.counters["blend"] = r.renderer()->stats().blendPixels;
+    state.counters["scaled"] = r.renderer()->stats().scaledPixels;
+    state.counters["direct"] = r.renderer()->stats().directDraws;
+    state.counters["sdl"] = r.renderer()->stats().sdlDraws;
 }
 BENCHMARK(BM_SpeedRoundFourCardsFrame)->Unit(benchmark::kMillisecond);
+
+// The same round without the renderer: what a headless round (tests, bots) pays per frame.
+void BM_SpeedRoundFourCardsTick(benchmark::State& state) {
+    eng::Runtime rt;
+    eng::Runtime::Scope scope(rt);
+    rt.echoLog = false;
+    GameApp::RegisterGameComponents(rt);
+    eng::InstallAudio(rt, /*useDevice=*/false);
+    SpeedRoundPlay::Open(4);
+    if (!SpeedRoundPlay::StepUntilPlaying(rt)) {
+        state.SkipWithError("the round never started");
+        return;
+    }
+    SpeedRoundPlay::PlayFor(rt, 20);
+    BingoGameUiCtrl* round = BingoGameUiCtrl::instance();
+    const float used = round->m_GameUseTime;
+    int n = 0;
+    for (auto _ : state) {
+        round->m_GameUseTime = used;
+        if (++n % 18 == 0 && !SpeedRoundPlay::DaubCurrentBall(*round) && round->CheckCanChangeNumber())
+            round->OnClickNetBallBtn();
+        rt.Tick(1.0 / 30);
+    }
+}
+// A fixed count: 40 balls at the frame benchmark's pace, so the cards never fill and end the round.
+BENCHMARK(BM_SpeedRoundFourCardsTick)->Unit(benchmark::kMicrosecond)->Iterations(720);
 }  // namespace
 
 BENCHMARK_MAIN();

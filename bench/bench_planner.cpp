@@ -9,87 +9,94 @@
 #include "engine/Runtime.h"
 #include "videobingo/VdioBingoNumberPlanner.h"
 
+// Budget for 4 cards, every target: a single plan's median at most 1.5 us and its p90 at most 3 us
+// (the PerCall benchmarks report both as counters).
 namespace {
-struct Planner {
+struct Table {
     VdioBingoNumberPlanner plan;
     std::vector<std::shared_ptr<RaltoGird>> cards;
     std::vector<RaltoGird*> ptrs;
-    std::vector<int> GetBingoNumber2(int target) {
+    void Deal(int count) {
+        cards.clear();
         ptrs.clear();
-        for (auto& c : cards) ptrs.push_back(c.get());
-        return plan.GetBingoNumber2(target, ptrs);
-    }
-};
-
-// The plan of one round's 29 balls for 4 freshly dealt cards, at each target the round can draw. A new set of
-// cards every 64 plans, so the figure covers many deals.
-void BM_GetBingoNumber2(benchmark::State& state) {
-    eng::Runtime::Options ro;
-    ro.loadResources = false;
-    eng::Runtime rt(ro);
-    eng::Runtime::Scope scope(rt);
-    rt.echoLog = false;
-    const int cardCount = static_cast<int>(state.range(0));
-    const int target = static_cast<int>(state.range(1));
-    Planner planner;
-    auto deal = [&] {
-        planner.cards.clear();
-        for (int c = 0; c < cardCount; ++c) {
+        for (int c = 0; c < count; ++c) {
             auto g = std::make_shared<RaltoGird>();
             g->InitGridNumber(RaltoGird::DealNumbers());
-            planner.cards.push_back(g);
+            cards.push_back(g);
+            ptrs.push_back(g.get());
         }
-    };
-    deal();
+    }
+    std::vector<int> GetBingoNumber2(int target) { return plan.GetBingoNumber2(target, ptrs); }
+};
+
+struct HeadlessRuntime {
+    eng::Runtime rt{[] {
+        eng::Runtime::Options ro;
+        ro.loadResources = false;
+        return ro;
+    }()};
+    eng::Runtime::Scope scope{rt};
+    HeadlessRuntime() { rt.echoLog = false; }
+};
+
+// New cards every this many plans, so the figures cover many deals.
+constexpr int kPlansPerDeal = 16;
+
+// Throughput: the plan of one round's 29 balls, at each target the round can draw.
+void BM_GetBingoNumber2(benchmark::State& state) {
+    HeadlessRuntime headless;
+    const int cardCount = static_cast<int>(state.range(0));
+    const int target = static_cast<int>(state.range(1));
+    Table table;
+    table.Deal(cardCount);
     long long n = 0;
     for (auto _ : state) {
-        auto balls = planner.GetBingoNumber2(target);
+        auto balls = table.GetBingoNumber2(target);
         benchmark::DoNotOptimize(balls.data());
-        if ((++n & 63) == 0) {
+        if (++n % kPlansPerDeal == 0) {
             state.PauseTiming();
-            deal();
+            table.Deal(cardCount);
             state.ResumeTiming();
         }
     }
 }
 BENCHMARK(BM_GetBingoNumber2)
     ->ArgsProduct({{4}, {0, 1, 2, 3, 4}})
-    ->ArgsProduct({{1}, {1}})
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->ArgsProduct({{1}, {0, 1, 2}})
+    ->ArgNames({"cards", "target"})
+    ->Unit(benchmark::kMicrosecond);
 
-// Per call, over all targets in turn: the median and the slowest tenth of single plans for 4 cards.
+// Single plans timed one by one: the median, the slowest tenth (p90) and the mean attempts. A negative
+// target runs every target 0..4 in turn.
 void BM_GetBingoNumber2_PerCall(benchmark::State& state) {
-    eng::Runtime::Options ro;
-    ro.loadResources = false;
-    eng::Runtime rt(ro);
-    eng::Runtime::Scope scope(rt);
-    rt.echoLog = false;
-    Planner planner;
+    HeadlessRuntime headless;
+    const int cardCount = static_cast<int>(state.range(0));
+    const int fixedTarget = static_cast<int>(state.range(1));
+    Table table;
     std::vector<double> micros;
     micros.reserve(1 << 20);
+    long long attempts = 0;
     int n = 0;
     for (auto _ : state) {
-        if (n % 5 == 0) {
-            planner.cards.clear();
-            for (int c = 0; c < 4; ++c) {
-                auto g = std::make_shared<RaltoGird>();
-                g->InitGridNumber(RaltoGird::DealNumbers());
-                planner.cards.push_back(g);
-            }
-        }
-        auto t0 = std::chrono::steady_clock::now();
-        auto balls = planner.GetBingoNumber2(n % 5);
-        auto t1 = std::chrono::steady_clock::now();
+        if (n % kPlansPerDeal == 0) table.Deal(cardCount);
+        const int target = fixedTarget < 0 ? n % 5 : fixedTarget;
+        const auto t0 = std::chrono::steady_clock::now();
+        auto balls = table.GetBingoNumber2(target);
+        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(balls.data());
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        attempts += table.plan.lastPlan().attempts;
         ++n;
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+    state.counters["attempts"] = static_cast<double>(attempts) / static_cast<double>(n);
 }
-BENCHMARK(BM_GetBingoNumber2_PerCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetBingoNumber2_PerCall)
+    ->ArgsProduct({{4}, {-1, 0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1}, {0, 1, 2}})
+    ->ArgNames({"cards", "target"})
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace
 BENCHMARK_MAIN();

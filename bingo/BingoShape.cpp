@@ -108,8 +108,9 @@ int BingoShape::CountBingoWith(const std::array<unsigned long long, 2>& called) 
     return count;
 }
 
-std::array<int, 5> BingoShape::GetKeytNumberIndex() {
-    eng::Random& random = eng::Runtime::Current().random;
+std::array<int, 5> BingoShape::GetKeytNumberIndex() { return GetKeytNumberIndex(eng::Runtime::Current().random); }
+
+std::array<int, 5> BingoShape::GetKeytNumberIndex(eng::Random& random) {
     std::array<int, 5> k{0, 0, 0, 0, 0};
     int pool[4] = {1, 2, 3, 4};
     int left = 4;

@@ -7,6 +7,10 @@
 #include "bingo/FixedList.h"
 #include "bingo/FlatMap.h"
 
+namespace eng {
+class Random;
+}
+
 // The number-level model of one card: its numbers by [column, row], its winning lines, and the key
 // positions the video-bingo planner builds a ball list around. Lines and key lists point into this
 // shape's own positions, so a shape can be moved but never copied.
@@ -59,6 +63,7 @@ public:
     // Along the second index, the key of each first index: k[0] = 0, k[2] never 2, k[1..4] a
     // permutation of 1..4.
     static std::array<int, 5> GetKeytNumberIndex();
+    static std::array<int, 5> GetKeytNumberIndex(eng::Random& random);
     // First [i, vert] for i != hori, then [hori, i] for i != vert, both in increasing i.
     std::array<Line, 2> GetDontKey(int hori, int vert);
 };

@@ -34,7 +34,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base does nothing and says so: a component that keeps it (most of a screen: pictures, texts,
+    // buttons) is left out of the frame loop once it has started. An override must not call it.
+    virtual void Update() { updateIsEmpty_ = true; }
     virtual void OnDestroy() {}
     // Properties from a template, read before Awake.
     virtual void LoadProperties(const nlohmann::json& props) {}
@@ -69,12 +71,15 @@ private:
     friend void Destroy(Component*);
     friend struct NextFrame;
     static void ResumeRoutine(const std::shared_ptr<RoutineState>& st);
+    // Started, and its Update is the base one: the frame loop has nothing to call.
+    bool LeftOutOfUpdates() const { return updateIsEmpty_ && started_; }
     DrawKind drawKind_ = DrawKind::None;
     Node* node_ = nullptr;
     Runtime* runtime_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool updateIsEmpty_ = false;
     std::uint64_t createdFrame_ = 0;
     std::list<std::shared_ptr<RoutineState>> routines_;
 };

@@ -14,6 +14,7 @@ Node* Node::CreateChild(std::string childName) {
     auto child = std::make_shared<Node>(std::move(childName), runtime_);
     child->parent_ = this;
     children_.push_back(child);
+    runtime_->SceneChanged();
     return child.get();
 }
 
@@ -21,6 +22,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     for (Node* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    runtime_->SceneChanged();
     Vec3 world = GetWorldPosition();
     std::shared_ptr<Node> self = std::static_pointer_cast<Node>(shared_from_this());
     if (parent_) {
@@ -52,6 +54,7 @@ void Node::SetSiblingIndex(int index) {
     sib.erase(sib.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, self);
+    if (index != cur) runtime_->SceneChanged();
 }
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -91,6 +94,7 @@ void Node::SetActive(bool active) {
     if (active_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
+    runtime_->SceneChanged();
     if (parentActive) NotifyActivation(active);
 }
 
@@ -114,6 +118,7 @@ void Node::Attach(std::shared_ptr<Component> c) {
     c->createdFrame_ = runtime_->clock.frameCount;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    runtime_->SceneChanged();
     runtime_->OnComponentAdded(raw);
 }
 
@@ -182,6 +187,7 @@ void Destroy(Node* node) {
     Runtime& rt = *node->runtime_;
     std::shared_ptr<Node> self = std::static_pointer_cast<Node>(node->shared_from_this());
     node->MarkDestroyed();
+    rt.SceneChanged();
     if (node->parent_) {
         auto& sib = node->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());

@@ -94,6 +94,7 @@ Runtime::Scope::~Scope() {
 Node* Runtime::CreateRoot(const std::string& name) {
     auto n = std::make_shared<Node>(name, this);
     roots_.push_back(n);
+    SceneChanged();
     return n.get();
 }
 
@@ -111,6 +112,7 @@ Node* Runtime::FindRoot(const std::string& name) const {
 }
 
 void Runtime::RemoveRoot(Node* n) {
+    SceneChanged();
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [n](auto& r) { return r.get() == n; }), roots_.end());
     persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), n), persistent_.end());
 }
@@ -186,6 +188,7 @@ void Runtime::CallOnDestroy(Node* n) {
 void Runtime::FreePending() {
     // OnDestroy may destroy more; loop until quiet (bounded by the number of live nodes).
     for (int guard = 0; guard < 1000 && (!pendingFree_.empty() || !pendingFreeComponents_.empty()); ++guard) {
+        SceneChanged();  // the update list may name what is freed here
         auto comps = std::move(pendingFreeComponents_);
         pendingFreeComponents_.clear();
         for (auto& c : comps) {
@@ -204,20 +207,30 @@ void Runtime::FreePending() {
 }
 
 void Runtime::UpdateComponents() {
-    snapshot_.clear();
-    // Tree order, active nodes only.
-    std::vector<Node*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->active_ || n->destroyed_) continue;
-        for (auto& c : n->components_) snapshot_.push_back(c.get());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    // The list of components to call, in tree order over active nodes, is kept from frame to frame and
+    // walked again only when the scene changed (a node made, moved, shown, hidden or destroyed, a
+    // component added or freed). Components that keep the base Update leave it once started.
+    if (updateListVersion_ != sceneVersion_) {
+        updateList_.clear();
+        std::vector<Node*> stack;
+        for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->active_ || n->destroyed_) continue;
+            for (auto& c : n->components_)
+                if (!c->LeftOutOfUpdates()) updateList_.push_back(c.get());
+            for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+        }
+        updateListVersion_ = sceneVersion_;
     }
-    auto snap = std::move(snapshot_);
-    for (Component* c : snap) {
-        if (c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    // Taken out while the calls run, so that a change they make is seen by the next frame's walk.
+    auto list = std::move(updateList_);
+    const std::uint64_t version = updateListVersion_;
+    updateListVersion_ = ~std::uint64_t{0};
+    bool emptied = false;
+    for (Component* c : list) {
+        if (c->LeftOutOfUpdates() || c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             if (c->createdFrame_ >= clock.frameCount) continue;
             c->started_ = true;
@@ -226,8 +239,11 @@ void Runtime::UpdateComponents() {
             if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
         }
         GuardedCall("Update", [&] { c->Update(); });
+        emptied |= c->updateIsEmpty_;
     }
-    snapshot_ = std::move(snap);
+    if (emptied) std::erase_if(list, [](const Component* c) { return c->LeftOutOfUpdates(); });
+    updateList_ = std::move(list);
+    updateListVersion_ = version;
 }
 
 void Runtime::RunRoutines() {

@@ -125,6 +125,8 @@ public:
     // Keeps a stopped routine's frame until the end of the frame.
     void Bury(std::shared_ptr<RoutineState> st) { buried_.push_back(std::move(st)); }
     std::size_t pendingWakes() const { return wakes_.size() + nextFrame_.size(); }
+    // Called by every change of the scene's shape that decides which components a frame updates.
+    void SceneChanged() { ++sceneVersion_; }
 
 private:
     struct WakeItem {
@@ -175,7 +177,9 @@ private:
     std::vector<std::shared_ptr<Node>> pendingFree_;
     std::vector<std::shared_ptr<Component>> pendingFreeComponents_;
     std::vector<std::function<void(Runtime&)>> lateHooks_, earlyHooks_;
-    std::vector<Component*> snapshot_;
+    std::vector<Component*> updateList_;
+    std::uint64_t sceneVersion_ = 0;
+    std::uint64_t updateListVersion_ = ~std::uint64_t{0};
     std::vector<std::shared_ptr<RoutineState>> buried_;
     int awakeSuspended_ = 0;
     bool shuttingDown_ = false;

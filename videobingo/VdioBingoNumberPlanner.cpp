@@ -44,99 +44,123 @@ bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin
 
 
 // ---- the plan on small fixed arrays ----
-// Everything below draws from the generator exactly as the list operations above do (the same shuffles
-// in the same order), without touching the heap: the planner runs for every round of the simulator.
+// The plan runs for every round of the simulator, so it works on small arrays without touching the heap,
+// and tests and adds numbers without branching on them (whether a number is new is a coin toss the
+// processor cannot predict). It draws from the generator exactly as the list operations do: the same
+// shuffles of the same lists in the same order.
 
 constexpr int kMaxPlanCards = 8;
 constexpr int kKeysPerCard = 6;
 constexpr int kLineLength = 4;
+constexpr int kPositions = BingoShape::kMaxSide * BingoShape::kMaxSide;
+constexpr int kBalls = VdioBingoNumberPlanner::_bingoNnmbersCount;
+constexpr int kBoardNumbers = 75;
+
+// The board's numbers are 1..75; anything else a card may hold is never planned.
+bool IsBoardNumber(int n) { return n >= 1 && n <= kBoardNumbers; }
+
+// A flag per board number, indexed by the number (index 0 stands for "no board number").
+using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
 
 // The game's list shuffle (CommonTools::RandomConfuseList from 0): every position swapped with a uniformly
-// chosen one, in order.
+// chosen one, in order. The generator is copied in for the loop so that its state can stay in registers.
 template <class T>
 void Shuffle(T* items, int n, eng::Random& random) {
-    for (int i = 0; i < n; ++i) {
-        const int j = random.Range(0, n);
-        if (j != i) std::swap(items[i], items[j]);
-    }
+    eng::Random r = random;
+    for (int i = 0; i < n; ++i) std::swap(items[i], items[r.Range(0, n)]);
+    random = r;
 }
 
-// Numbers 0..127 as bits (the board's numbers are 1..75).
-struct Bits {
-    std::uint64_t w[2] = {0, 0};
-    bool Has(int n) const { return static_cast<unsigned>(n) < 128u && ((w[n >> 6] >> (n & 63)) & 1u); }
-    void Add(int n) {
-        if (static_cast<unsigned>(n) < 128u) w[n >> 6] |= 1ull << (n & 63);
-    }
-};
-
-// A list of at most N numbers with a bit per number it holds.
-template <int N>
-struct NumberList {
-    int items[N];
+// The ball list being built: at most 29 different board numbers, and a flag for each number it holds.
+struct BallList {
+    int items[kBalls + 1];  // a spare slot: a number refused is written there and not counted
     int size = 0;
-    Bits has;
+    NumberFlags has{};
+    // Appends a board number unless the list holds it already or is full; whether it did.
     bool Push(int n) {
-        if (size >= N || has.Has(n)) return false;
-        items[size++] = n;
-        has.Add(n);
-        return true;
+        const std::size_t at = IsBoardNumber(n) ? static_cast<std::size_t>(n) : 0;  // has[0] stays clear
+        const bool fresh = (at != 0) & !has[at] & (size < kBalls);
+        items[size] = n;
+        size += fresh ? 1 : 0;
+        has[at] |= fresh ? 1 : 0;
+        return fresh;
     }
 };
 
-// One card as the planner sees it: its numbers by cell, its keys (shuffled in place from attempt to
-// attempt, like the list they stand for), its non-keys, and each key's two lines (also kept shuffled).
+// One card as the plan sees it, by position (a 5 x 5 card's positions are its cells in cell order). Its key
+// list and each key's two lines are shuffled in place from attempt to attempt, like the lists they stand
+// for; the key list holds slots, so that a key's lines go with it.
 struct CardPlan {
-    int numbers[25];
-    int keys[kKeysPerCard];
+    using Line = std::array<std::int8_t, kLineLength>;  // positions
+    int numbers[kPositions];  // by position; 0 where there is no board number
     int keyCount = 0;
-    int nonKeys[25];
-    int nonKeyCount = 0;
-    int keyOf[kKeysPerCard];  // the key of each entry of lines, in the order the keys were chosen
-    int lines[kKeysPerCard][2][kLineLength];
+    int keyOrder[kKeysPerCard];  // the key list: slots, in their current order
+    int keyNumber[kKeysPerCard];
+    bool hasLines[kKeysPerCard];  // a key without lines adds none and draws nothing for them
+    Line lines[kKeysPerCard][2];
     int lineSize[kKeysPerCard][2];
-    int entries = 0;
+    int firstLine[kKeysPerCard];  // which of the slot's two lines is first now
+    std::int8_t nonKeys[kPositions];  // positions, in the order of the non-key list
+    int nonKeyCount = 0;
     const BingoShape* shape = nullptr;  // counts a shape that is not a 5 x 5 card
-    int Entry(int key) const {
-        for (int e = 0; e < entries; ++e)
-            if (keyOf[e] == key) return e;
-        return -1;
+
+    // A slot for the key at a position; -1 when it holds no board number (it is never called then).
+    int AddKey(int position) {
+        if (numbers[position] == 0 || keyCount == kKeysPerCard) return -1;
+        const int s = keyCount++;
+        keyOrder[s] = s;
+        keyNumber[s] = numbers[position];
+        hasLines[s] = false;
+        lineSize[s][0] = lineSize[s][1] = 0;
+        firstLine[s] = 0;
+        return s;
     }
 };
 
-// A 5 x 5 card from its cells, its keys chosen as BingoShape::CreateKeyAndNoKeyNumber chooses them: the
-// top-left corner first, then one key per column at the rows GetKeytNumberIndex draws; each key's lines are
-// its row and its column without it.
-void CardFromNumbers(const int (&numbers)[25], CardPlan& card) {
-    std::copy(std::begin(numbers), std::end(numbers), card.numbers);
-    const std::array<int, 5> k = BingoShape::GetKeytNumberIndex();
-    auto cellAt = [](int h, int v) { return h * 5 + v; };
-    int keyCells[kKeysPerCard];
-    int keys = 0;
-    keyCells[keys++] = cellAt(0, 4);
-    card.nonKeyCount = 0;
+// A card's cell at [h, v] (h the column), as BingoShape and the card store them.
+constexpr int Cell(int h, int v) { return h * 5 + v; }
+
+// For each cell, the cells of its two key lines (BingoShape::GetDontKey): [x, v] for x != h, then [h, y]
+// for y != v.
+using KeyLines = std::array<std::array<CardPlan::Line, 2>, 25>;
+constexpr KeyLines MakeKeyLines() {
+    KeyLines t{};
     for (int h = 0; h < 5; ++h)
         for (int v = 0; v < 5; ++v) {
-            if (h == 0 && v == 4) continue;
-            if (v == k[static_cast<std::size_t>(h)])
-                keyCells[keys++] = cellAt(h, v);
-            else
-                card.nonKeys[card.nonKeyCount++] = numbers[cellAt(h, v)];
+            int a = 0, b = 0;
+            for (int x = 0; x < 5; ++x)
+                if (x != h) t[Cell(h, v)][0][a++] = static_cast<std::int8_t>(Cell(x, v));
+            for (int y = 0; y < 5; ++y)
+                if (y != v) t[Cell(h, v)][1][b++] = static_cast<std::int8_t>(Cell(h, y));
         }
-    card.keyCount = keys;
-    card.entries = 0;
-    for (int i = 0; i < keys; ++i) {
-        const int cell = keyCells[i];
-        const int h = cell / 5, v = cell % 5;
-        card.keys[i] = numbers[cell];
-        if (card.Entry(numbers[cell]) >= 0) continue;
-        const int e = card.entries++;
-        card.keyOf[e] = numbers[cell];
-        card.lineSize[e][0] = card.lineSize[e][1] = 0;
-        for (int x = 0; x < 5; ++x)
-            if (x != h) card.lines[e][0][card.lineSize[e][0]++] = numbers[cellAt(x, v)];
-        for (int y = 0; y < 5; ++y)
-            if (y != v) card.lines[e][1][card.lineSize[e][1]++] = numbers[cellAt(h, y)];
+    return t;
+}
+constexpr KeyLines kKeyLines = MakeKeyLines();
+
+// A 5 x 5 card from its cells, its keys chosen as BingoShape::CreateKeyAndNoKeyNumber chooses them: the
+// top-left corner first, then one key per column at the rows GetKeytNumberIndex draws; the other cells
+// in cell order are the non-keys.
+void CardFromNumbers(const int (&numbers)[25], CardPlan& card, eng::Random& random) {
+    for (int i = 0; i < 25; ++i) card.numbers[i] = IsBoardNumber(numbers[i]) ? numbers[i] : 0;
+    const std::array<int, 5> k = BingoShape::GetKeytNumberIndex(random);
+    const int keyCells[kKeysPerCard] = {Cell(0, 4), Cell(0, k[0]), Cell(1, k[1]),
+                                        Cell(2, k[2]), Cell(3, k[3]), Cell(4, k[4])};
+    std::uint32_t isKeyCell = 0;
+    card.keyCount = 0;
+    for (const int cell : keyCells) {
+        isKeyCell |= 1u << cell;
+        const int s = card.AddKey(cell);
+        if (s < 0) continue;
+        card.hasLines[s] = true;
+        for (int l = 0; l < 2; ++l) {
+            card.lines[s][l] = kKeyLines[static_cast<std::size_t>(cell)][static_cast<std::size_t>(l)];
+            card.lineSize[s][l] = kLineLength;
+        }
+    }
+    card.nonKeyCount = 0;
+    for (int i = 0; i < 25; ++i) {
+        card.nonKeys[card.nonKeyCount] = static_cast<std::int8_t>(i);
+        card.nonKeyCount += (isKeyCell >> i) & 1u ? 0 : 1;
     }
 }
 
@@ -144,100 +168,108 @@ void CardFromNumbers(const int (&numbers)[25], CardPlan& card) {
 void CardFromShape(const BingoShape& shape, CardPlan& card) {
     const bool square = shape._hori == 5 && shape._vert == 5;
     card.shape = square ? nullptr : &shape;
-    for (int i = 0; i < 25; ++i) card.numbers[i] = square ? shape.shape[static_cast<std::size_t>(i)].number : -1;
+    const int positions = std::min(static_cast<int>(shape.shape.size()), kPositions);
+    for (int i = 0; i < kPositions; ++i) {
+        const int n = i < positions ? shape.shape[static_cast<std::size_t>(i)].number : 0;
+        card.numbers[i] = IsBoardNumber(n) ? n : 0;
+    }
+    auto positionOf = [&](const BingoNumber* n) {
+        const auto at = n ? n - shape.shape.data() : -1;
+        return at >= 0 && at < positions ? static_cast<int>(at) : -1;
+    };
     card.keyCount = 0;
-    for (const BingoNumber* n : shape.keyNumber)
-        if (n && card.keyCount < kKeysPerCard) card.keys[card.keyCount++] = n->number;
+    for (const BingoNumber* key : shape.keyNumber) {
+        const int at = positionOf(key);
+        const int s = at < 0 ? -1 : card.AddKey(at);
+        if (s < 0) continue;
+        const auto* lines = shape.keyToDontKeyMap.find(key);
+        if (!lines) continue;
+        card.hasLines[s] = true;
+        for (int l = 0; l < 2; ++l)
+            for (const BingoNumber* n : (*lines)[static_cast<std::size_t>(l)]) {
+                const int p = positionOf(n);
+                if (p >= 0 && card.lineSize[s][l] < kLineLength)
+                    card.lines[s][l][static_cast<std::size_t>(card.lineSize[s][l]++)] = static_cast<std::int8_t>(p);
+            }
+    }
     card.nonKeyCount = 0;
-    for (const BingoNumber* n : shape.dontkeyNumber)
-        if (n && card.nonKeyCount < 25) card.nonKeys[card.nonKeyCount++] = n->number;
-    card.entries = 0;
-    for (const auto& [key, lines] : shape.keyToDontKeyMap) {
-        if (card.entries >= kKeysPerCard || card.Entry(key->number) >= 0) continue;
-        const int e = card.entries++;
-        card.keyOf[e] = key->number;
-        for (int l = 0; l < 2; ++l) {
-            card.lineSize[e][l] = 0;
-            for (const BingoNumber* n : lines[static_cast<std::size_t>(l)])
-                if (n && card.lineSize[e][l] < kLineLength) card.lines[e][l][card.lineSize[e][l]++] = n->number;
-        }
+    for (const BingoNumber* n : shape.dontkeyNumber) {
+        const int p = positionOf(n);
+        if (p >= 0 && card.nonKeyCount < kPositions) card.nonKeys[card.nonKeyCount++] = static_cast<std::int8_t>(p);
     }
 }
 
-int CountCard(const CardPlan& card, const Bits& called) {
+int CountCard(const CardPlan& card, const BallList& list) {
     if (card.shape) {
-        std::array<unsigned long long, 2> bits{called.w[0], called.w[1]};
+        std::array<unsigned long long, 2> bits{0, 0};
+        for (int i = 0; i < list.size; ++i) bits[static_cast<std::size_t>(list.items[i] >> 6)] |= 1ull << (list.items[i] & 63);
         return const_cast<BingoShape*>(card.shape)->CountBingoWith(bits);
     }
     std::uint32_t mask = BingoPatterns::kCentreBit;
-    for (int i = 0; i < 25; ++i) mask |= (called.Has(card.numbers[i]) ? 1u : 0u) << i;
+    for (int i = 0; i < 25; ++i) mask |= std::uint32_t{list.has[static_cast<std::size_t>(card.numbers[i])]} << i;
     return BingoPatterns::CountLines(mask);
 }
 
-using BallList = NumberList<VdioBingoNumberPlanner::_bingoNnmbersCount>;
-
-// AddNoKeyNumberToTarget on a card entry: the key's two lines shuffled (in place), then the first one's
+// AddNoKeyNumberToTarget on a key slot: the key's two lines shuffled (in place), then the first one's
 // numbers not yet in the list, until it is full.
-void AddKeyLine(CardPlan& card, int key, BallList& list, eng::Random& random) {
-    const int e = card.Entry(key);
-    if (e < 0) return;
-    int order[2] = {0, 1};
-    // The two lines trade places as the list shuffle would swap them.
-    for (int i = 0; i < 2; ++i) {
-        const int j = random.Range(0, 2);
-        if (j != i) std::swap(order[i], order[j]);
-    }
-    if (order[0] == 1) {
-        std::swap(card.lines[e][0], card.lines[e][1]);
-        std::swap(card.lineSize[e][0], card.lineSize[e][1]);
-    }
-    for (int i = 0; i < card.lineSize[e][0]; ++i) {
-        if (list.size >= VdioBingoNumberPlanner::_bingoNnmbersCount) return;
-        list.Push(card.lines[e][0][i]);
-    }
+void AddKeyLine(CardPlan& card, int slot, BallList& list, eng::Random& random) {
+    if (!card.hasLines[slot]) return;
+    // The list shuffle of two: its two swaps undo each other unless both draws pick the same place.
+    const int first = random.Range(0, 2);
+    const int second = random.Range(0, 2);
+    card.firstLine[slot] ^= first == second ? 1 : 0;
+    const int l = card.firstLine[slot];
+    for (int i = 0; i < card.lineSize[slot][l] && list.size < kBalls; ++i)
+        list.Push(card.numbers[card.lines[slot][l][static_cast<std::size_t>(i)]]);
 }
 
 // AddOtherNumber on arrays: the non-key pool (shuffled in place) dipped into up to a random depth, then,
 // if still short, any number that is no card's key.
-void FillWithOthers(BallList& list, const Bits& keyPool, int* pool, int poolSize, eng::Random& random) {
-    const int want = VdioBingoNumberPlanner::_bingoNnmbersCount;
-    if (list.size < want) {
+void FillWithOthers(BallList& list, const NumberFlags& isKey, int* pool, int poolSize, eng::Random& random) {
+    if (list.size < kBalls) {
         Shuffle(pool, poolSize, random);
-        // A small pool is only dipped into, so that the rest of the list comes from all over the board.
+        // A small pool is only dipped into (its first a + 1), so that the rest of the list comes from all
+        // over the board.
         const int a = random.Range(14, 17);
-        for (int i = 0; i < poolSize; ++i) {
-            if (i > a && poolSize < want) break;
-            if (list.size >= want) break;
-            list.Push(pool[i]);
-        }
+        const int end = poolSize < kBalls ? std::min(poolSize, a + 1) : poolSize;
+        for (int i = 0; i < end && list.size < kBalls; ++i) list.Push(pool[i]);
     }
-    if (list.size < want) {
-        int all[75];
-        for (int i = 0; i < 75; ++i) all[i] = i + 1;
-        Shuffle(all, 75, random);
+    if (list.size < kBalls) {
+        int all[kBoardNumbers];
+        for (int i = 0; i < kBoardNumbers; ++i) all[i] = i + 1;
+        Shuffle(all, kBoardNumbers, random);
         int n = 0;
-        for (int i = 0; i < 75; ++i)
-            if (!keyPool.Has(all[i])) all[n++] = all[i];
+        for (int i = 0; i < kBoardNumbers; ++i) {
+            all[n] = all[i];
+            n += isKey[static_cast<std::size_t>(all[i])] ? 0 : 1;
+        }
         Shuffle(all, n, random);
-        for (int i = 0; i < n && list.size < want; ++i) list.Push(all[i]);
+        for (int i = 0; i < n && list.size < kBalls; ++i) list.Push(all[i]);
     }
 }
 
 // The plan (RealGetBingoNumber's steps) over the cards.
-std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingoNumberPlanner::PlanReport& report) {
+std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingoNumberPlanner::PlanReport& report,
+                           eng::Random& random) {
     using Planner = VdioBingoNumberPlanner;
-    eng::Random& random = eng::Runtime::Current().random;
     const int target = bingoCount < 0 ? 0 : bingoCount;
     const int tolerance = static_cast<int>(std::floor(0.3 * target));
 
-    // The key pool (every card's keys without repeats) and the non-key pool (the rest, without the keys).
-    NumberList<128> keyPool;
+    // The key pool (every card's keys) and the non-key pool: the other numbers, once each, in card order.
+    NumberFlags isKey{};
     for (int c = 0; c < count; ++c)
-        for (int k = 0; k < cards[c].keyCount; ++k) keyPool.Push(cards[c].keys[k]);
-    NumberList<128> nonKeyPool;
+        for (int k = 0; k < cards[c].keyCount; ++k) isKey[static_cast<std::size_t>(cards[c].keyNumber[k])] = 1;
+    int pool[kBoardNumbers + 1];
+    int poolSize = 0;
+    NumberFlags taken = isKey;  // keys, numbers in the pool already, and "no board number"
+    taken[0] = 1;
     for (int c = 0; c < count; ++c)
-        for (int k = 0; k < cards[c].nonKeyCount; ++k)
-            if (!keyPool.has.Has(cards[c].nonKeys[k])) nonKeyPool.Push(cards[c].nonKeys[k]);
+        for (int k = 0; k < cards[c].nonKeyCount; ++k) {
+            const int n = cards[c].numbers[cards[c].nonKeys[k]];
+            pool[poolSize] = n;
+            poolSize += taken[static_cast<std::size_t>(n)] ? 0 : 1;
+            taken[static_cast<std::size_t>(n)] = 1;
+        }
 
     BallList list;
     report = Planner::PlanReport{};
@@ -250,18 +282,18 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingo
         Shuffle(order, count, random);
         for (int i = 0; i < count; ++i) {
             CardPlan& card = cards[order[i]];
-            Shuffle(card.keys, card.keyCount, random);
+            Shuffle(card.keyOrder, card.keyCount, random);
             const int m = std::min(remaining, Planner::kMaxKeysPerCard);
-            for (int k = 0; k < m && k < card.keyCount && list.size < Planner::_bingoNnmbersCount; ++k) {
-                const int key = card.keys[k];
-                if (!list.Push(key)) continue;
-                AddKeyLine(card, key, list, random);
+            for (int k = 0; k < m && k < card.keyCount && list.size < kBalls; ++k) {
+                const int slot = card.keyOrder[k];
+                if (!list.Push(card.keyNumber[slot])) continue;
+                AddKeyLine(card, slot, list, random);
             }
             remaining -= m;
         }
-        FillWithOthers(list, keyPool.has, nonKeyPool.items, nonKeyPool.size, random);
+        FillWithOthers(list, isKey, pool, poolSize, random);
         int sum = 0;
-        for (int c = 0; c < count; ++c) sum += CountCard(cards[c], list.has);
+        for (int c = 0; c < count; ++c) sum += CountCard(cards[c], list);
         report.attempts = attempt;
         report.sum = sum;
         report.met = target == 0 ? sum == 0 : (sum == target || std::abs(sum - target) <= tolerance);
@@ -293,6 +325,7 @@ int VdioBingoNumberPlanner::GetBingoCount(int carCount) {
 
 std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards cards) {
     // One shape per dealt card, as BingoShape would make it, straight into the planner's arrays.
+    eng::Random& random = eng::Runtime::Current().random;
     CardPlan plans[kMaxPlanCards];
     int count = 0;
     for (RaltoGird* card : cards) {
@@ -305,9 +338,9 @@ std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards c
         }
         int numbers[25];
         for (int i = 0; i < 25; ++i) numbers[i] = cells[static_cast<std::size_t>(i)].number;
-        CardFromNumbers(numbers, plans[count++]);
+        CardFromNumbers(numbers, plans[count++], random);
     }
-    std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan);
+    std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan, random);
     m_LastPlan.diamondNumber = CreateDiamonNumber(list, cards);
     return list;
 }
@@ -364,8 +397,9 @@ std::vector<int> VdioBingoNumberPlanner::AddOtherNumber(const std::vector<int>& 
     if (static_cast<int>(old.size()) >= _bingoNnmbersCount) return old;
     BallList list;
     for (int n : old) list.Push(n);
-    Bits keys;
-    for (int n : tempKeyNumbers) keys.Add(n);
+    NumberFlags keys{};
+    for (int n : tempKeyNumbers)
+        if (IsBoardNumber(n)) keys[static_cast<std::size_t>(n)] = 1;
     FillWithOthers(list, keys, tempNoKeyNumber.data(), static_cast<int>(tempNoKeyNumber.size()),
                    eng::Runtime::Current().random);
     return std::vector<int>(list.items, list.items + list.size);
@@ -390,7 +424,7 @@ std::vector<int> VdioBingoNumberPlanner::RealGetBingoNumber(std::vector<BingoSha
         }
         CardFromShape(shape, plans[count++]);
     }
-    std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan);
+    std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan, eng::Runtime::Current().random);
     m_LastPlan.diamondNumber = CreateDiamonNumber(list, cards);
     return list;
 }
@@ -405,9 +439,10 @@ int VdioBingoNumberPlanner::GetdiamonNumber(Cards cards) {
 }
 
 int VdioBingoNumberPlanner::CreateDiamonNumber(std::vector<int>& numbers, Cards cards) {
-    if (PlayerDataMannager::playerGameDiamonCount() > 0) return -1;
+    // The cards are looked at before the store: most rounds have no diamond cell, and neither check draws.
     const int diamond = GetdiamonNumber(cards);
     if (diamond == -1 || numbers.empty()) return -1;
+    if (PlayerDataMannager::playerGameDiamonCount() > 0) return -1;
     const int p =
         eng::Runtime::Current().random.Range(0, std::min<int>(kDiamondPositions, static_cast<int>(numbers.size())));
     auto it = std::find(numbers.begin(), numbers.end(), diamond);

@@ -32,15 +32,19 @@ void Wire(eng::Node* n, const eng::Action<>& a) {
 }
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 
-// The ball clips: a new ball pops in; a ball rolls as it moves along the rack.
+// The ball clips: a new ball pops in; a ball rolls along the rack to its place and settles to its rack
+// size. The roll is a slide that slows to a stop rather than a turn of the picture: six turning balls
+// would be drawn through the renderer's slow rotated path and cost a third of the round's frame.
 void PlayVdioNumberBall(eng::Node* ball, eng::Vec2 scale) {
     eng::Tween::Kill(ball);
     ball->rect.scale = {scale.x * 0.2f, scale.y * 0.2f};
     eng::Tween::Scale(ball, scale, 0.45)->SetEase(eng::Ease::OutBack);
 }
-void PlayVdioBallRotation(eng::Node* ball, float seconds) {
+void PlayVdioBallRotation(eng::Node* ball, eng::Vec3 to) {
+    eng::Tween::Kill(ball);
     ball->rect.rotation = 0;
-    eng::Tween::Rotate(ball, 360.0f, seconds)->SetEase(eng::Ease::OutQuad);
+    eng::Tween::Move(ball, to, VdioBingoToolsUICtrl::kRackMoveTime)->SetEase(eng::Ease::OutQuad);
+    eng::Tween::Scale(ball, 1.0f, VdioBingoToolsUICtrl::kRackScaleTime);
 }
 }  // namespace
 
@@ -141,11 +145,7 @@ void VdioBingoToolsUICtrl::AddBall(eng::Node* numberBall) {
         const float delay = static_cast<float>(n - 1) * kRackStagger - static_cast<float>(i) * kRackStagger;
         StartRoutine(RoundDelay(delay, [ball, to] {
             eng::Node* b = ball.Get();
-            if (!b) return;
-            eng::Tween::Kill(b);
-            eng::Tween::Move(b, to, kRackMoveTime);
-            eng::Tween::Scale(b, 1.0f, kRackScaleTime);
-            PlayVdioBallRotation(b, kRackScaleTime);
+            if (b) PlayVdioBallRotation(b, to);
         }));
     }
     if (static_cast<int>(_ballContainer.size()) > _containerMaxCount + 1) {

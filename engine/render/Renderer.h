@@ -44,6 +44,8 @@ public:
         int directDraws = 0;   // copies and fills done by our own pixel loops (memory surface only)
         int sdlDraws = 0;      // draws handed to SDL_Renderer
         bool clearSkipped = false;  // the first draw covered the canvas opaquely, so no clear was needed
+        // Pixels our own loops covered: colour fills, copies of opaque pictures, blended copies, scaled ones.
+        long fillPixels = 0, copyPixels = 0, blendPixels = 0, scaledPixels = 0;
     };
 
     // Draws onto r (not owned). The logical size of r is the canvas' on-screen size.
@@ -116,6 +118,9 @@ private:
     void TexturedFilled(const CachedTexture* t, const Affine& screenM, UiRect r, Color c, const FillSpec& fill);
     void Radial(const CachedTexture* t, const Affine& screenM, UiRect r, Color c, const FillSpec& fill);
     bool PushClip(const Affine& screenM, UiRect r);
+    // Whether any of r (grown by `grow` units on every side), drawn with screenM, falls inside the current
+    // clip or the output.
+    bool OnScreen(const Affine& screenM, UiRect r, float grow = 0) const;
     void PopClip();
 
     SDL_Renderer* r_;

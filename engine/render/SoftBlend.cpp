@@ -32,6 +32,65 @@ inline std::uint32_t Modulate(std::uint32_t s, std::uint32_t rbMod, std::uint32_
     return Div255Lanes(rb) | Div255Lanes(ga) << 8;
 }
 
+
+// The same two formulas four pixels at a time. GCC's and Clang's generic vectors become SSE2 on x86 and
+// NEON on ARM (16-bit lane multiplies, which plain loops of 32-bit words do not turn into); other
+// compilers take the one-pixel loop.
+#if defined(__GNUC__) || defined(__clang__)
+#define DABBLY_SOFT_VECTORS 1
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+inline U32x4 Load4(const std::uint32_t* p) {
+    U32x4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store4(std::uint32_t* p, U32x4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Each 16-bit lane / 255, rounded, as Div255Lanes.
+inline U32x4 Div255Lanes4(U16x8 x) {
+    x += 0x80;
+    return reinterpret_cast<U32x4>((x + (x >> 8)) >> 8);
+}
+inline U16x8 Lanes(U32x4 v) { return reinterpret_cast<U16x8>(v); }
+
+inline U32x4 Over4(U32x4 s, U32x4 d) {
+    const U32x4 sa = s >> 24, a2 = sa | sa << 16, ia2 = kLanes - a2;
+    const U16x8 rb = Lanes(s & kLanes) * Lanes(a2) + Lanes(d & kLanes) * Lanes(ia2);
+    const U16x8 ga = Lanes(((s >> 8) & 0xFFu) | 0x00FF0000u) * Lanes(a2) + Lanes((d >> 8) & kLanes) * Lanes(ia2);
+    return Div255Lanes4(rb) | Div255Lanes4(ga) << 8;
+}
+
+inline U32x4 Modulate4(U32x4 s, U32x4 rbMod, U32x4 gaMod) {
+    return Div255Lanes4(Lanes(s & kLanes) * Lanes(rbMod)) | Div255Lanes4(Lanes((s >> 8) & kLanes) * Lanes(gaMod)) << 8;
+}
+#endif
+
+// dst[i] = Over(src[i], dst[i]), optionally modulating the source first.
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n, bool modulate, std::uint32_t rbMod,
+              std::uint32_t gaMod) {
+    int i = 0;
+#ifdef DABBLY_SOFT_VECTORS
+    const U32x4 rb4 = U32x4{} + rbMod, ga4 = U32x4{} + gaMod;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 s = Load4(src + i);
+        if (modulate) s = Modulate4(s, rb4, ga4);
+        Store4(dst + i, Over4(s, Load4(dst + i)));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = Over(modulate ? Modulate(src[i], rbMod, gaMod) : src[i], dst[i]);
+}
+
+// dst[i] = Over(s, dst[i]) for one colour.
+void BlendColor(std::uint32_t* dst, int n, std::uint32_t s) {
+    int i = 0;
+#ifdef DABBLY_SOFT_VECTORS
+    const U32x4 s4 = U32x4{} + s;
+    for (; i + 4 <= n; i += 4) Store4(dst + i, Over4(s4, Load4(dst + i)));
+#endif
+    for (; i < n; ++i) dst[i] = Over(s, dst[i]);
+}
 }  // namespace
 
 void FillRow(std::uint32_t* dst, int n, Rgba8 c) {
@@ -41,7 +100,7 @@ void FillRow(std::uint32_t* dst, int n, Rgba8 c) {
         std::fill(dst, dst + n, s);
         return;
     }
-    for (int i = 0; i < n; ++i) dst[i] = Over(s, dst[i]);
+    BlendColor(dst, n, s);
 }
 
 void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, bool blend) {
@@ -51,7 +110,7 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
             std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
             return;
         }
-        for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+        BlendRow(dst, src, n, false, 0, 0);
         return;
     }
     const std::uint32_t rbMod = std::uint32_t(mod.r) << 16 | mod.b;
@@ -60,7 +119,7 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
         for (int i = 0; i < n; ++i) dst[i] = Modulate(src[i], rbMod, gaMod) | 0xFF000000u;
         return;
     }
-    for (int i = 0; i < n; ++i) dst[i] = Over(Modulate(src[i], rbMod, gaMod), dst[i]);
+    BlendRow(dst, src, n, true, rbMod, gaMod);
 }
 
 Pixels::Pixels(const void* argb, int w, int h, int pitch) : width(w), height(h) {
@@ -84,16 +143,17 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 }
 }  // namespace
 
-void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int fy, const int* left,
-              const int* right, const int* fx, int n, Rgba8 mod, bool blend) {
+void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, const RowSpan& span0,
+              const RowSpan& span1, int fy, const int* left, const int* right, const int* fx, int n, Rgba8 mod,
+              bool blend) {
     const bool plain = mod.IsWhite();
     const std::uint32_t rbMod = std::uint32_t(mod.r) << 16 | mod.b;
     const std::uint32_t gaMod = std::uint32_t(mod.a) << 16 | mod.g;
-    for (int i = 0; i < n; ++i) {
+    auto pixel = [&](int i) {
         const int l = left[i], r = right[i];
         const std::uint32_t p00 = row0[l], p01 = row0[r], p10 = row1[l], p11 = row1[r];
-        // Most samples fall wholly outside a shape or a glyph, or wholly inside one colour.
-        if (blend && ((p00 | p01 | p10 | p11) >> 24) == 0) continue;
+        // Most samples at a shape's edge fall wholly outside it or wholly inside one colour.
+        if (blend && ((p00 | p01 | p10 | p11) >> 24) == 0) return;
         std::uint32_t s = p00;
         if (!(p00 == p01 && p00 == p10 && p00 == p11)) s = Lerp(Lerp(p00, p01, fx[i]), Lerp(p10, p11, fx[i]), fy);
         if (!plain) s = Modulate(s, rbMod, gaMod);
@@ -103,7 +163,40 @@ void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t
             dst[i] = s;
         else
             dst[i] = Over(s, dst[i]);
+    };
+    // Columns are sampled left to right, so the samples that see only the rows' transparent ends, and
+    // those that see only their one-coloured middles, are runs found by bisection.
+    auto firstWith = [](const int* cols, int from, int to, auto&& pred) {
+        return static_cast<int>(std::partition_point(cols + from, cols + to, [&](int c) { return !pred(c); }) - cols);
+    };
+    int lo = 0, hi = n;
+    if (blend) {
+        const int first = std::min(span0.first, span1.first), last = std::max(span0.last, span1.last);
+        lo = firstWith(right, 0, n, [&](int c) { return c >= first; });
+        hi = firstWith(left, lo, n, [&](int c) { return c >= last; });
     }
+    int u0 = hi, u1 = hi;
+    if (span0.opaqueUniform && span1.opaqueUniform) {
+        const int a = std::max(span0.opaqueFirst, span1.opaqueFirst), b = std::min(span0.opaqueLast, span1.opaqueLast);
+        if (a < b) {
+            u0 = firstWith(left, lo, hi, [&](int c) { return c >= a; });
+            u1 = firstWith(right, u0, hi, [&](int c) { return c >= b; });
+        }
+    }
+    for (int i = lo; i < u0; ++i) pixel(i);
+    if (u0 < u1) {
+        // Every tap here is one of the two rows' colours: the mix is the same all along.
+        const std::uint32_t c0 = span0.opaqueColor, c1 = span1.opaqueColor;
+        std::uint32_t s = c0 == c1 ? c0 : Lerp(c0, c1, static_cast<std::uint32_t>(fy));
+        if (!plain) s = Modulate(s, rbMod, gaMod);
+        if (!blend)
+            std::fill(dst + u0, dst + u1, s | 0xFF000000u);
+        else if ((s >> 24) == 255)
+            std::fill(dst + u0, dst + u1, s);
+        else
+            BlendColor(dst + u0, u1 - u0, s);
+    }
+    for (int i = u1; i < hi; ++i) pixel(i);
 }
 
 RowSpan MeasureRow(const std::uint32_t* row, int width) {

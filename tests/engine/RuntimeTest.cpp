@@ -63,6 +63,50 @@ TEST(Runtime, ComponentAddedDuringFrameStartsNextFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.start", "a.update"}));
 }
 
+// The frame loop keeps its list of components between frames; every change of the scene's shape must
+// reach it, in tree order, and a component with no Update of its own is still started once.
+TEST(Runtime, UpdatesFollowTheSceneAsItChanges) {
+    struct Quiet : Component {
+        int* starts;
+        explicit Quiet(int* s) : starts(s) {}
+        void Start() override { ++*starts; }
+    };
+    std::vector<std::string> calls;
+    int quietStarts = 0;
+    test::Harness h;
+    Node* root = h.rt().CreateRoot("root");
+    Node* a = root->CreateChild("a");
+    Node* b = root->CreateChild("b");
+    a->AddComponent<Recorder>(&calls, "a");
+    b->AddComponent<Recorder>(&calls, "b");
+    root->AddComponent<Quiet>(&quietStarts);
+    auto frame = [&] {
+        calls.clear();
+        h.Frames(1);
+        std::erase_if(calls, [](const std::string& c) { return !c.ends_with(".update"); });
+        return calls;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(frame(), (V{"a.update", "b.update"}));
+    a->SetActive(false);
+    EXPECT_EQ(frame(), (V{"b.update"}));
+    b->SetAsFirstSibling();
+    EXPECT_EQ(frame(), (V{"b.update"}));
+    a->SetActive(true);
+    EXPECT_EQ(frame(), (V{"b.update", "a.update"}));
+    Node* c = a->CreateChild("c");
+    c->AddComponent<Recorder>(&calls, "c");
+    EXPECT_EQ(frame(), (V{"b.update", "a.update", "c.update"}));
+    c->SetParent(nullptr);
+    EXPECT_EQ(frame(), (V{"b.update", "a.update", "c.update"}));  // now a root after root
+    Destroy(b);
+    EXPECT_EQ(frame(), (V{"a.update", "c.update"}));
+    Destroy(a->GetComponent<Recorder>());
+    EXPECT_EQ(frame(), (V{"c.update"}));
+    h.Frames(3);
+    EXPECT_EQ(quietStarts, 1);
+}
+
 TEST(Runtime, ActionIdentity) {
     std::vector<std::string> calls;  // outlives the runtime, whose shutdown still reports OnDestroy
     test::Harness h;

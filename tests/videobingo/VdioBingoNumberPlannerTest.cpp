@@ -8,6 +8,7 @@
 #include "bingo/BingoPatterns.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
+#include "core/CommonTools.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
@@ -263,4 +264,114 @@ TEST(VdioBingoNumberPlanner, PlansFromCardsEqualPlansFromTheirShapes) {
         EXPECT_EQ(cardsReport.attempts, table.lastPlan().attempts);
         EXPECT_EQ(cardsReport.sum, table.lastPlan().sum);
     }
+}
+
+namespace {
+bool Has(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
+
+// The plan written the plain way, list by list, with the game's list shuffle: the cards' shapes with their
+// keys, the key and non-key pools, and up to ten attempts of keys with one of their lines, the fill and the
+// count; then two shuffles and the diamond rule.
+std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGird*> cards, int target) {
+    using P = VdioBingoNumberPlanner;
+    eng::Random& random = eng::Runtime::Current().random;
+    std::vector<BingoShape> shapes;
+    std::vector<std::vector<int>> keys, nonKeys;
+    std::vector<P::NumberKeyMap> lines;
+    for (RaltoGird* card : cards) {
+        std::vector<int> numbers;
+        for (const auto& cell : card->allNewGirdNodes()) numbers.push_back(cell.number);
+        BingoShape& shape = shapes.emplace_back(5, 5);
+        shape.InitShapeNumber(numbers);
+        shape.CreateKeyAndNoKeyNumber();
+        keys.push_back(*P::NumbersBallToNumberList(&shape.keyNumber));
+        nonKeys.push_back(*P::NumbersBallToNumberList(&shape.dontkeyNumber));
+        lines.push_back(*P::KeyBallMapToNumberKeyMap(&shape.keyToDontKeyMap));
+    }
+    const std::vector<int> keyPool = P::DoubleListToAngleList(keys);
+    std::vector<int> nonKeyPool;
+    for (int n : P::DoubleListToAngleList(nonKeys))
+        if (!Has(keyPool, n)) nonKeyPool.push_back(n);
+
+    std::vector<int> list;
+    for (int attempt = 1; attempt <= P::kMaxAttempts; ++attempt) {
+        list.clear();
+        int remaining = target;
+        std::vector<int> order;
+        for (int c = 0; c < static_cast<int>(cards.size()); ++c) order.push_back(c);
+        order = CommonTools::GetRandomConfuseList(order, 0);
+        for (int c : order) {
+            CommonTools::RandomConfuseList(keys[c], 0);
+            const int m = std::min(remaining, P::kMaxKeysPerCard);
+            for (int k = 0; k < m && k < static_cast<int>(keys[c].size()) && list.size() < 29u; ++k) {
+                if (Has(list, keys[c][k])) continue;
+                list.push_back(keys[c][k]);
+                P::AddNoKeyNumberToTarget(lines[c], keys[c][k], list, P::_bingoNnmbersCount);
+            }
+            remaining -= m;
+        }
+        if (list.size() < 29u) {
+            CommonTools::RandomConfuseList(nonKeyPool, 0);
+            const int a = random.Range(14, 17);
+            for (int i = 0; i < static_cast<int>(nonKeyPool.size()); ++i) {
+                if ((i > a && nonKeyPool.size() < 29u) || list.size() >= 29u) break;
+                if (!Has(list, nonKeyPool[i])) list.push_back(nonKeyPool[i]);
+            }
+        }
+        if (list.size() < 29u) {
+            std::vector<int> all;
+            for (int n = 1; n <= 75; ++n) all.push_back(n);
+            CommonTools::RandomConfuseList(all, 0);
+            std::vector<int> others;
+            for (int n : all)
+                if (!Has(keyPool, n)) others.push_back(n);
+            CommonTools::RandomConfuseList(others, 0);
+            for (int n : others)
+                if (list.size() < 29u && !Has(list, n)) list.push_back(n);
+        }
+        int sum = 0;
+        for (BingoShape& shape : shapes) {
+            shape.SetShapeState(list);
+            shape.SetShapeState(2, 2, true);
+            sum += static_cast<int>(shape.GetShapeBingo().size());
+            shape.ClearnState(false);
+        }
+        const int tolerance = static_cast<int>(0.3 * target);
+        if (target == 0 ? sum == 0 : std::abs(sum - target) <= tolerance) break;
+    }
+    CommonTools::RandomConfuseList(list, 0);
+    CommonTools::RandomConfuseList(list, 0);
+    planner.CreateDiamonNumber(list, cards);
+    return list;
+}
+}  // namespace
+
+// The planner works on small arrays and bit tricks; it plans exactly what the plain list-by-list reading
+// of its rules plans, draw for draw, whatever the cards, the target and the diamond.
+TEST(VdioBingoNumberPlanner, PlansExactlyWhatThePlainListPlanPlans) {
+    int diamonds = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        test::Harness::Options o;
+        o.seed = seed;
+        test::Harness h(o);
+        PlayerGlobalData::gameNowrRoomId() = 1;
+        Planner table;
+        table.Deal(1 + static_cast<int>(seed % 4));
+        if (seed % 3 == 0) {
+            const int cell = static_cast<int>(seed / 3 % 25);
+            table.cards[seed / 12 % table.cards.size()]->GetNode(cell / 5, cell % 5)->SetNodeItemType(ItemType::Diamond, false);
+            ++diamonds;
+        }
+        D::SetplayerGameDiamonCount(seed % 2 ? 0 : 1);
+        const int target = static_cast<int>(seed / 4 % 7);
+        const std::uint64_t start = seed * 104729;
+        h.rt().random.Seed(start);
+        const auto planned = table.GetBingoNumber2(target);
+        const std::uint64_t after = h.rt().random.Next();
+        h.rt().random.Seed(start);
+        const auto plain = PlainPlan(table.plan, table.Cards(), target);
+        ASSERT_EQ(planned, plain) << "seed " << seed << ", " << table.cards.size() << " cards, target " << target;
+        EXPECT_EQ(after, h.rt().random.Next()) << "seed " << seed;  // the same draws, no more, no fewer
+    }
+    EXPECT_GT(diamonds, 100);
 }

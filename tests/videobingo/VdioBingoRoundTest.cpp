@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlatformServices.h"
 #include "app/VideoRoundPlay.h"
 #include "bingo/BingoGirdNode.h"
 #include "bingo/BingoRoundLinks.h"
@@ -16,12 +15,12 @@
 #include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
 #include "engine/Prefs.h"
-#include "monetization/VesperInAppPurchManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SandboxStore.h"
 #include "videobingo/VdioBingoGameUICtrl.h"
 #include "videobingo/VdioBingoReadingUICtrl.h"
 #include "videobingo/VdioBingoToolsUICtrl.h"
@@ -229,11 +228,7 @@ TEST_F(VideoRound, TheOffersComeAfterTheLastBallAtMostThreeSecondsLater) {
 }
 
 TEST_F(VideoRound, ThreeBallsBoughtDuringTheEndClockStopItCallTheBallsAndStartAFreshClock) {
-    GameApp::PlatformOptions store;
-    store.store = "approve";
-    store.device.opener = [](const std::vector<std::string>&) { return true; };
-    GameApp::InstallPlatformServices(h.rt(), store);
-    VesperInAppPurchManager::instance()->Init();
+    test::InstallSandboxStore(h.rt());
     Start(2, 3);
     RunToEndClock(*this);
     h.Step(10);
