@@ -16,8 +16,8 @@
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiJson.h"
 #include "engine/ui/Tween.h"
+#include "engine/ui/UiJson.h"
 
 using eng::Node;
 using D = PlayerDataMannager;

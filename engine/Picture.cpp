@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <cstring>
+
+#include "engine/render/PngReader.h"
 
 namespace eng {
 namespace {
@@ -51,25 +54,65 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
     return std::nullopt;
 }
 
-SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
-    auto fail = [&](std::string reason) -> SpritePtr {
-        if (why) *why = std::move(reason);
-        return nullptr;
-    };
-    auto size = ReadPictureSize(bytes);
-    if (!size) return fail(bytes.empty() ? "no data" : "not a PNG or JPEG picture");
-    if (size->width > kMaxPictureSide || size->height > kMaxPictureSide)
-        return fail(std::string(size->format) + " of " + std::to_string(size->width) + " x " +
-                    std::to_string(size->height) + " pixels is larger than " + std::to_string(kMaxPictureSide) +
-                    " x " + std::to_string(kMaxPictureSide));
+namespace {
+// Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
+// they are (`format`), so no other decoder gets to read the bytes.
+SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::string* why) {
+    if (std::strcmp(format, "PNG") == 0) {
+        std::string reason;
+        if (SDL_Surface* s = DecodeCommonPng(bytes, &reason)) return s;
+        if (reason != "unsupported") {
+            *why = reason;
+            return nullptr;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    // Decoded as what the header says it is, so no other decoder gets to read the bytes.
-    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, size->format) : nullptr;
-    if (!s) return fail(std::string("could not be decoded: ") + IMG_GetError());
+    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, format) : nullptr;
+    if (!s) *why = IMG_GetError();
+    return s;
+}
+
+// The header's size, or null with the reason the picture is refused.
+std::optional<PictureSize> CheckedSize(std::string_view bytes, std::string* why) {
+    auto size = ReadPictureSize(bytes);
+    if (!size) {
+        if (why) *why = bytes.empty() ? "no data" : "not a PNG or JPEG picture";
+        return std::nullopt;
+    }
+    if (size->width > kMaxPictureSide || size->height > kMaxPictureSide) {
+        if (why)
+            *why = std::string(size->format) + " of " + std::to_string(size->width) + " x " +
+                   std::to_string(size->height) + " pixels is larger than " + std::to_string(kMaxPictureSide) +
+                   " x " + std::to_string(kMaxPictureSide);
+        return std::nullopt;
+    }
+    return size;
+}
+}  // namespace
+
+SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
+    auto size = CheckedSize(bytes, why);
+    if (!size) return nullptr;
+    std::string reason;
+    SDL_Surface* s = DecodePixels(bytes, size->format, &reason);
+    if (!s) {
+        if (why) *why = "could not be decoded: " + reason;
+        return nullptr;
+    }
     if (s->w != size->width || s->h != size->height) {
         SDL_FreeSurface(s);
-        return fail("decoded size differs from its header");
+        if (why) *why = "decoded size differs from its header";
+        return nullptr;
     }
     return Sprite::FromSurface(s, name);
+}
+
+SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why) {
+    auto size = CheckedSize(bytes, why);
+    if (!size) return nullptr;
+    const char* format = size->format;
+    return Sprite::Deferred(size->width, size->height, name, [bytes = std::move(bytes), format](std::string* why) {
+        return DecodePixels(bytes, format, why);
+    });
 }
 }  // namespace eng

@@ -27,19 +27,48 @@ std::string Lower(std::string s) {
 SpritePtr Sprite::FromSurface(SDL_Surface* owned, std::string name) {
     if (!owned) return nullptr;
     auto s = std::make_shared<Sprite>();
-    s->surface = std::shared_ptr<SDL_Surface>(owned, SDL_FreeSurface);
+    s->surface_ = std::shared_ptr<SDL_Surface>(owned, SDL_FreeSurface);
     s->width = owned->w;
     s->height = owned->h;
     s->name = std::move(name);
     return s;
 }
 
+SpritePtr Sprite::Deferred(int width, int height, std::string name, Decoder decode) {
+    auto s = std::make_shared<Sprite>();
+    s->width = width;
+    s->height = height;
+    s->name = std::move(name);
+    s->decode_ = std::move(decode);
+    return s;
+}
+
+SDL_Surface* Sprite::surface() const {
+    if (decode_) {
+        Decoder decode = std::move(decode_);
+        decode_ = nullptr;
+        std::string why;
+        SDL_Surface* made = decode(&why);
+        if (made && (made->w != width || made->h != height)) {
+            SDL_FreeSurface(made);
+            made = nullptr;
+            why = "decoded size differs from its header";
+        }
+        if (made)
+            surface_ = std::shared_ptr<SDL_Surface>(made, SDL_FreeSurface);
+        else
+            Log("resources: picture " + name + " could not be decoded: " + why);
+    }
+    return surface_.get();
+}
+
 SpritePtr Sprite::ScaledCopy(int toWidth, int toHeight) const {
+    SDL_Surface* surface = this->surface();
     if (!surface || toWidth <= 0 || toHeight <= 0 || toWidth > 8192 || toHeight > 8192) return nullptr;
     // A picture without alpha stays without it, so it is still drawn as opaque.
-    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface.get());
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface);
     const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    SDL_Surface* src = SDL_ConvertSurfaceFormat(surface.get(), format, 0);
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(surface, format, 0);
     if (!src) return nullptr;
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, toWidth, toHeight, 32, format);
     if (dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) {
@@ -133,7 +162,8 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         std::string why;
-        sprite = DecodePicture(bytes.str(), path, &why);
+        // Its size is checked now; the pixels are decoded when it is first drawn.
+        sprite = LoadPicture(std::move(bytes).str(), path, &why);
         if (!sprite) Log("resources: picture " + path + " refused: " + why);
     }
     sprites_[key] = sprite;

@@ -43,5 +43,6 @@ target_sources(dabbly_engine PRIVATE
   engine/render/ShapeRaster.cpp
   engine/render/SoftBlend.cpp
   engine/render/PngWriter.cpp
+  engine/render/PngReader.cpp
   engine/render/WindowRenderer.cpp
 )

@@ -1,6 +1,6 @@
 #include "engine/render/PngWriter.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +21,7 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t*
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + n);
-    uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(n + 4));
-    Put32(out, static_cast<std::uint32_t>(crc));
+    Put32(out, libdeflate_crc32(0, out.data() + start, n + 4));
 }
 }  // namespace
 
@@ -31,29 +30,38 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
         if (why) *why = "empty picture";
         return false;
     }
-    // Each row: filter byte 1 ("sub": the difference to the pixel on the left, which keeps flat areas
-    // and gradients small for the compressor), then RGBA.
+    // Each row: filter byte 2 ("up": the difference to the pixel above, which turns repeated rows, flat
+    // areas and horizontal gradients into runs for the compressor), then RGBA.
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 + 1;
     std::vector<std::uint8_t> raw(rowBytes * height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4), above(rgba.size(), 0);
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb) +
                                                                  static_cast<std::size_t>(y) * pitch);
-        std::uint8_t* row = raw.data() + rowBytes * y;
-        row[0] = 1;
-        std::uint32_t left = 0;
         for (int x = 0; x < width; ++x) {
             std::uint32_t p = src[x];
-            std::uint8_t* o = row + 1 + x * 4;
-            o[0] = static_cast<std::uint8_t>((p >> 16) - (left >> 16));
-            o[1] = static_cast<std::uint8_t>((p >> 8) - (left >> 8));
-            o[2] = static_cast<std::uint8_t>(p - left);
-            o[3] = static_cast<std::uint8_t>((p >> 24) - (left >> 24));
-            left = p;
+            std::uint8_t* o = rgba.data() + x * 4;
+            o[0] = static_cast<std::uint8_t>(p >> 16);
+            o[1] = static_cast<std::uint8_t>(p >> 8);
+            o[2] = static_cast<std::uint8_t>(p);
+            o[3] = static_cast<std::uint8_t>(p >> 24);
         }
+        std::uint8_t* row = raw.data() + rowBytes * y;
+        row[0] = 2;
+        for (std::size_t i = 0; i < rgba.size(); ++i) row[1 + i] = static_cast<std::uint8_t>(rgba[i] - above[i]);
+        above.swap(rgba);
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    // libdeflate's level 1: about as small as zlib's fastest level, in less time.
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(libdeflate_alloc_compressor(1),
+                                                                                  libdeflate_free_compressor);
+    if (!packer) {
+        if (why) *why = "out of memory";
+        return false;
+    }
+    std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(packer.get(), raw.size()));
+    const std::size_t packedSize =
+        libdeflate_zlib_compress(packer.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    if (packedSize == 0) {
         if (why) *why = "compression failed";
         return false;
     }

@@ -261,6 +261,21 @@ bool Renderer::PushClip(const Affine& sm, UiRect r) {
     return true;
 }
 
+bool Renderer::OnScreen(const Affine& sm, UiRect r, float grow) const {
+    Vec2 p[4] = {sm.Apply({r.x - grow, r.y - grow}), sm.Apply({r.x + r.w + grow, r.y - grow}),
+                 sm.Apply({r.x - grow, r.y + r.h + grow}), sm.Apply({r.x + r.w + grow, r.y + r.h + grow})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    float cx0 = 0, cy0 = 0, cx1 = targetW_, cy1 = targetH_;
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        cx0 = static_cast<float>(c.x), cy0 = static_cast<float>(c.y);
+        cx1 = static_cast<float>(c.x + c.w), cy1 = static_cast<float>(c.y + c.h);
+    }
+    // A pixel of slack: rounding must never drop a draw that touches the edge.
+    return x1 >= cx0 - 1 && x0 <= cx1 + 1 && y1 >= cy0 - 1 && y0 <= cy1 + 1;
+}
+
 void Renderer::PopClip() {
     if (signing_) return;
     clips_.pop_back();
@@ -577,14 +592,15 @@ const CachedTexture* Renderer::TextTexture(const TextKey& key) {
 }
 
 const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
-    if (!sprite || !sprite->surface) return nullptr;
+    if (!sprite) return nullptr;
     auto it = spriteTextures_.find(sprite.get());
     if (it != spriteTextures_.end()) {
         if (it->second.sprite.lock() == sprite) return it->second.tex.texture ? &it->second.tex : nullptr;
         DestroyTexture(it->second.tex);  // address reused
         spriteTextures_.erase(it);
     }
-    SDL_Surface* surf = sprite->surface.get();
+    SDL_Surface* surf = sprite->surface();  // decodes a picture drawn for the first time
+    if (!surf) return nullptr;
     bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) && !SDL_HasColorKey(surf);
     CachedTexture ct = Upload(surf, opaque);
     if (!ct.texture) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
@@ -605,6 +621,8 @@ void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Col
         return;
     }
     Affine sm = ToScreen(m);
+    // Off screen or outside the mask (a carousel's other pages): no raster, no texture, no draw.
+    if (!OnScreen(sm, r)) return;
     ShapeKind kind = style.kind;
     if (kind == ShapeKind::RoundedRect && style.radius <= 0) kind = ShapeKind::Rect;
     bool gradient = style.gradient != GradientDir::None && !(style.from == style.to);
@@ -650,7 +668,10 @@ void Renderer::DrawSprite(const Affine& m, const SpritePtr& sprite, UiRect r, Co
                 fill.method, fill.amount, fill.origin, fill.clockwise);
         return;
     }
-    if (auto* t = SpriteTexture(sprite)) TexturedFilled(t, ToScreen(m), r, color, fill);
+    // A picture off screen is never uploaded (nor, loaded lazily, decoded).
+    Affine sm = ToScreen(m);
+    if (!OnScreen(sm, r)) return;
+    if (auto* t = SpriteTexture(sprite)) TexturedFilled(t, sm, r, color, fill);
 }
 
 void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color mod) {
@@ -665,6 +686,12 @@ void Renderer::DrawText(const Affine& m, const TextStyle& style, UiRect r, Color
         return;
     }
     if (style.text.empty() || !fonts_.available()) return;
+    // The glyphs' box is known only once they are rendered, and a text may overflow its rectangle; it
+    // stays inside the rectangle grown by one and a half font sizes per character (each could start a
+    // line), with its outline and shadow. Outside that, nothing of it can show.
+    const float reach = style.fontSize * 1.5f * static_cast<float>(style.text.size() + 1) + style.outlineWidth +
+                        std::fabs(style.shadowOffset.x) + std::fabs(style.shadowOffset.y);
+    if (!OnScreen(ToScreen(m), r, reach)) return;
     // Glyphs are rendered at the screen's detail, but never so big that one text costs more than a few
     // screens of memory (a huge size or a very long text is drawn from a coarser texture instead).
     constexpr float kMaxGlyphPx = 256, kMaxTextTexels = 16e6f;

@@ -118,6 +118,9 @@ private:
     void TexturedFilled(const CachedTexture* t, const Affine& screenM, UiRect r, Color c, const FillSpec& fill);
     void Radial(const CachedTexture* t, const Affine& screenM, UiRect r, Color c, const FillSpec& fill);
     bool PushClip(const Affine& screenM, UiRect r);
+    // Whether any of r (grown by `grow` units on every side), drawn with screenM, falls inside the current
+    // clip or the output.
+    bool OnScreen(const Affine& screenM, UiRect r, float grow = 0) const;
     void PopClip();
 
     SDL_Renderer* r_;

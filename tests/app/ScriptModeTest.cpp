@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "app/GameDriver.h"
 #include "app/ScriptMode.h"
+#include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LoopScreens.h"
-#include "profile/PlayerGlobalData.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,23 +66,19 @@ TEST(ScriptMode, FirstFailureNamesItsLineAndStopsTheRun) {
 TEST(ScriptMode, PlaysOnTheNamedSaveOrOnAFreshOneNeverThePlayers) {
     namespace fs = std::filesystem;
     test::TempDir temp;
-    std::optional<std::string> home;
-    if (const char* v = std::getenv("XDG_DATA_HOME")) home = v;
-    setenv("XDG_DATA_HOME", (temp.path / "home").c_str(), 1);
     const std::string script = (temp.path / "wait.txt").string();
     std::ofstream(script) << "wait 0.5\n";
     AppOptions opt;
     opt.headless = true;
     opt.script = script;
     opt.dataDir = (temp.path / "save").string();
-    EXPECT_EQ(RunScript(opt), 0);
-    EXPECT_EQ(RunScript(opt), 0);
-    opt.dataDir.clear();
-    EXPECT_EQ(RunScript(opt), 0);
-    if (home)
-        setenv("XDG_DATA_HOME", home->c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    {
+        test::ScopedEnv home("XDG_DATA_HOME", (temp.path / "home").string());
+        EXPECT_EQ(RunScript(opt), 0);
+        EXPECT_EQ(RunScript(opt), 0);
+        opt.dataDir.clear();
+        EXPECT_EQ(RunScript(opt), 0);
+    }
     EXPECT_FALSE(fs::exists(temp.path / "home")) << "a script opened the player's own save";
     test::Harness h({.prefsPath = GameApp::PrefsPathFor((temp.path / "save").string())});
     EXPECT_EQ(PlayerGlobalData::playTimes(), 2) << "both runs played on the named save";

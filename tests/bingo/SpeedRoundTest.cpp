@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlatformServices.h"
 #include "app/SpeedRoundPlay.h"
 #include "bingo/BingoGameUiCtrl.h"
 #include "bingo/BingoGirdNode.h"
@@ -23,13 +22,13 @@
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Input.h"
-#include "engine/NullAudioBackend.h"
 #include "engine/Node.h"
+#include "engine/NullAudioBackend.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "monetization/VesperInAppPurchManager.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SandboxStore.h"
 
 namespace {
 using D = PlayerDataMannager;
@@ -521,11 +520,7 @@ TEST_F(SpeedRound, RocketAtTheTimeOutCompletesALineOnEveryCardThenGoesToTheSumma
 // One press, one click: the app clicks for every button pressed, so nothing in the round adds its own,
 // a rocket bought through the store included. A swipe is no button press and clicks once by itself.
 TEST_F(SpeedRound, EachPressAndSwipeClicksOnce) {
-    GameApp::PlatformOptions store;
-    store.store = "approve";
-    store.device.opener = [](const std::vector<std::string>&) { return true; };
-    GameApp::InstallPlatformServices(h.rt(), store);
-    VesperInAppPurchManager::instance()->Init();
+    test::InstallSandboxStore(h.rt());
     // The round's own sounds go to the sound manager too, beside the app's press click.
     BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
     auto* audio = dynamic_cast<eng::NullAudioBackend*>(h.rt().Service<eng::AudioBackend>());

@@ -11,6 +11,7 @@
 #include "engine/NullAudioBackend.h"
 #include "engine/Runtime.h"
 #include "engine/SdlMixerAudioBackend.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -140,16 +141,10 @@ TEST_F(Audio, MixerPlaysOnTheDummyDevice) {
 }
 
 TEST_F(Audio, MissingDeviceFallsBackToSilenceWithALogLine) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string keep = old ? old : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     EXPECT_EQ(eng::SdlMixerAudioBackend::Open(), nullptr);
     EXPECT_TRUE(Logged("audio: no sound device"));
     auto installed = eng::InstallAudio(*rt, true);
     EXPECT_TRUE(std::dynamic_pointer_cast<eng::NullAudioBackend>(installed));
-    if (old)
-        ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
 }
 }  // namespace

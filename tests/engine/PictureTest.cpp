@@ -4,8 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/Json.h"
 #include "engine/Picture.h"
+#include "engine/Template.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "tests/support/Harness.h"
@@ -83,4 +88,39 @@ TEST(Picture, PackagedPictureOverTheCapIsLoggedAndLeftOut) {
     EXPECT_EQ(h.rt().resources().LoadSprite("Sprite/huge"), nullptr);
     EXPECT_TRUE(h.Logged("resources: picture Sprite/huge refused: PNG of 30000 x 30000 pixels"));
     EXPECT_NE(h.rt().resources().LoadSprite("Sprite/fine"), nullptr);
+}
+
+// A screen builds every picture it may show (a carousel's far pages, a panel out of its mask); only those
+// drawn are decoded, and a picture that fails to decode is logged once and draws nothing.
+TEST(Picture, OnlyPicturesThatAreDrawnAreDecoded) {
+    test::Harness h;
+    auto j = eng::ParseJson(R"({"name": "Canvas", "children": [
+        {"name": "Shown", "rect": {"pos": [0, 0], "size": [100, 100]}, "image": {}},
+        {"name": "NextPage", "rect": {"pos": [1400, 0], "size": [100, 100]}, "image": {}},
+        {"name": "Window", "rect": {"pos": [-400, 0], "size": [100, 100]}, "mask": {},
+         "children": [{"name": "Hidden", "rect": {"pos": [160, 0], "size": [100, 100]}, "image": {}}]},
+        {"name": "Broken", "rect": {"pos": [300, 0], "size": [100, 100]}, "image": {}}]})");
+    ASSERT_TRUE(j.has_value());
+    eng::Node* root = eng::Instantiate(*j, nullptr);
+    std::vector<std::string> decoded;
+    auto picture = [&](const char* name, bool ok) {
+        return eng::Sprite::Deferred(4, 4, name, [&decoded, name, ok](std::string* why) -> SDL_Surface* {
+            decoded.push_back(name);
+            if (!ok) *why = "damaged image data";
+            return ok ? SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        });
+    };
+    root->Find("Shown")->GetComponent<eng::Image>()->sprite = picture("shown", true);
+    root->Find("NextPage")->GetComponent<eng::Image>()->sprite = picture("next page", true);
+    root->Find("Window/Hidden")->GetComponent<eng::Image>()->sprite = picture("hidden", true);
+    root->Find("Broken")->GetComponent<eng::Image>()->sprite = picture("broken", false);
+    h.Frames(1);
+    eng::HeadlessRenderer r;
+    r.Render(h.rt());
+    r.Render(h.rt());
+    EXPECT_EQ(decoded, (std::vector<std::string>{"shown", "broken"}));
+    EXPECT_TRUE(h.Logged("resources: picture broken could not be decoded: damaged image data"));
+    int lines = 0;
+    for (auto& line : h.rt().logLines) lines += line.find("picture broken") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }

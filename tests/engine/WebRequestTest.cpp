@@ -75,16 +75,8 @@ TEST(WebRequest, HttpGetDeliversStatusAndBody) {
 TEST(WebRequest, HttpFailuresReportAnErrorAndNoBody) {
     LoopbackServer server(Handle);
     test::Harness h;
-    // A port nobody listens on: bind one, then let it go.
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-    std::string closedUrl = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
-    ::close(probe);
+    const int closedPort = ntohs(test::FreeLoopbackAddress().sin_port);
+    std::string closedUrl = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
 
     WebRequest::Options small;
     small.maxBodyBytes = 1000;
@@ -257,15 +249,8 @@ TEST(WebRequest, SelfSignedCertificateIsRefused) {
             true),
         0);
     // Find a free port, then let the tool listen on it.
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+    sockaddr_in a = test::FreeLoopbackAddress();
     int port = ntohs(a.sin_port);
-    ::close(probe);
     pid_t server = run({"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port),
                         "-cert", cert, "-key", key, "-www", "-quiet"},
                        false);

@@ -12,6 +12,19 @@
 #include <vector>
 
 namespace test {
+// A loopback address whose port nobody listens on at the moment of asking (bound, read and let go again).
+inline sockaddr_in FreeLoopbackAddress() {
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(probe);
+    return a;
+}
+
 // A one-thread HTTP server on 127.0.0.1 with an ephemeral port. The handler returns the raw response for
 // a path, or an empty text to hold the connection open without answering (until the server stops).
 class LoopbackServer {

@@ -1,29 +1,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-
-namespace {
-// Points the system's temporary folder elsewhere for one test.
-struct TmpDirOverride {
-    std::optional<std::string> saved;
-    explicit TmpDirOverride(const std::string& dir) {
-        if (const char* v = std::getenv("TMPDIR")) saved = v;
-        setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~TmpDirOverride() {
-        if (saved)
-            setenv("TMPDIR", saved->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-};
-}  // namespace
 
 // When no fresh folder can be made the helper fails the test and removes nothing; it used to fall back to
 // the shared temporary folder and wipe it on destruction.
@@ -32,7 +14,7 @@ TEST(TempDir, FailsTheTestInsteadOfFallingBackToTheSharedFolder) {
     auto notAFolder = outer.Write("plain-file", "keep me");
     bool threw = false;
     {
-        TmpDirOverride tmp(notAFolder.string());
+        test::ScopedEnv tmp("TMPDIR", notAFolder.string());
         EXPECT_NONFATAL_FAILURE(
             {
                 try {

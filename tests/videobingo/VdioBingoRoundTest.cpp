@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlatformServices.h"
 #include "app/VideoRoundPlay.h"
 #include "bingo/BingoGirdNode.h"
 #include "bingo/BingoRoundLinks.h"
@@ -19,12 +18,12 @@
 #include "engine/Prefs.h"
 #include "monetization/AdsSuperManager.h"
 #include "monetization/HouseAdNetwork.h"
-#include "monetization/VesperInAppPurchManager.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SandboxStore.h"
 #include "videobingo/VdioBingoGameUICtrl.h"
 #include "videobingo/VdioBingoReadingUICtrl.h"
 #include "videobingo/VdioBingoToolsUICtrl.h"
@@ -232,11 +231,7 @@ TEST_F(VideoRound, TheOffersComeAfterTheLastBallAtMostThreeSecondsLater) {
 }
 
 TEST_F(VideoRound, ThreeBallsBoughtDuringTheEndClockStopItCallTheBallsAndStartAFreshClock) {
-    GameApp::PlatformOptions store;
-    store.store = "approve";
-    store.device.opener = [](const std::vector<std::string>&) { return true; };
-    GameApp::InstallPlatformServices(h.rt(), store);
-    VesperInAppPurchManager::instance()->Init();
+    test::InstallSandboxStore(h.rt());
     Start(2, 3);
     RunToEndClock(*this);
     h.Step(10);

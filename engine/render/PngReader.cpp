@@ -1,0 +1,187 @@
+#include "engine/render/PngReader.h"
+
+#include <SDL.h>
+#include <libdeflate.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace eng {
+namespace {
+std::uint32_t Be32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The Paeth predictor, written without branches (the filter most rows of our pictures use).
+inline std::uint8_t Paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int ab = pa <= pb ? a : b, abSide = pa <= pb ? pa : pb;
+    return static_cast<std::uint8_t>(abSide <= pc ? ab : c);
+}
+
+// Undoes the row's filter in place; prev is the previous row already unfiltered (zeros for the first).
+// Bpp (bytes per pixel) is a constant and the left and upper-left pixels are carried in locals, so each
+// channel's chain runs beside the others instead of waiting on the byte just stored.
+template <int Bpp>
+bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n) {
+    if (filter == 0) return true;
+    if (filter == 2) {
+        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        return true;
+    }
+    if (filter > 4) return false;
+    int a[Bpp], c[Bpp];  // left, upper left
+    for (int k = 0; k < Bpp; ++k) {
+        const int up = prev[k];
+        row[k] = static_cast<std::uint8_t>(row[k] + (filter == 1 ? 0 : filter == 3 ? up >> 1 : up));
+        a[k] = row[k];
+        c[k] = up;
+    }
+    for (std::size_t i = Bpp; i < n; i += Bpp) {
+#pragma GCC unroll 4
+        for (int k = 0; k < Bpp; ++k) {
+            const int b = prev[i + k];
+            const int predicted = filter == 1 ? a[k] : filter == 3 ? (a[k] + b) >> 1 : Paeth(a[k], b, c[k]);
+            a[k] = static_cast<std::uint8_t>(row[i + k] + predicted);
+            row[i + k] = static_cast<std::uint8_t>(a[k]);
+            c[k] = b;
+        }
+    }
+    return true;
+}
+
+bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n, int bpp) {
+    switch (bpp) {
+        case 1: return Unfilter<1>(filter, row, prev, n);
+        case 2: return Unfilter<2>(filter, row, prev, n);
+        case 3: return Unfilter<3>(filter, row, prev, n);
+        default: return Unfilter<4>(filter, row, prev, n);
+    }
+}
+}  // namespace
+
+SDL_Surface* DecodeCommonPng(std::string_view bytes, std::string* why) {
+    auto fail = [why](const char* reason) -> SDL_Surface* {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t size = bytes.size();
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 + 25 || std::memcmp(b, kSignature, 8) != 0) return fail("not a PNG");
+
+    // Chunks: IHDR first, then the palette and transparency (if any) before the image data, IEND last.
+    std::uint32_t width = 0, height = 0;
+    int colourType = -1;
+    std::uint32_t palette[256];
+    int paletteSize = 0;
+    bool transparency = false;
+    std::vector<std::uint8_t> packed;
+    bool ended = false;
+    for (std::size_t at = 8; at < size && !ended;) {
+        if (size - at < 12) return fail("truncated chunk");
+        const std::uint32_t len = Be32(b + at);
+        if (len > size - at - 12) return fail("truncated chunk");
+        const std::uint8_t* type = b + at + 4;
+        const std::uint8_t* data = type + 4;
+        if (Be32(data + len) != libdeflate_crc32(0, type, len + 4)) return fail("damaged chunk (checksum)");
+        const bool first = at == 8;
+        at += 12 + len;
+        if (first != (std::memcmp(type, "IHDR", 4) == 0)) return fail("no header chunk first");
+        if (first) {
+            if (len != 13) return fail("bad header chunk");
+            width = Be32(data);
+            height = Be32(data + 4);
+            const int depth = data[8];
+            colourType = data[9];
+            if (width == 0 || height == 0 || data[10] != 0 || data[11] != 0 || data[12] > 1)
+                return fail("bad header chunk");
+            // 16-bit or packed channels, interlacing: the general decoder.
+            if (depth != 8 || data[12] != 0 || (colourType != 0 && colourType != 2 && colourType != 3 &&
+                                                 colourType != 4 && colourType != 6))
+                return fail("unsupported");
+            if (width > 0x4000 || height > 0x4000) return fail("unsupported");  // callers cap far below this
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (len % 3 != 0 || len / 3 > 256 || len == 0) return fail("bad palette");
+            paletteSize = static_cast<int>(len / 3);
+            for (int i = 0; i < paletteSize; ++i)
+                palette[i] = 0xFF000000u | std::uint32_t{data[3 * i]} << 16 | std::uint32_t{data[3 * i + 1]} << 8 |
+                             data[3 * i + 2];
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            // One transparent grey or RGB value: rare enough for the general decoder.
+            if (colourType != 3) return fail("unsupported");
+            if (len > static_cast<std::uint32_t>(paletteSize)) return fail("bad transparency");
+            for (std::uint32_t i = 0; i < len; ++i) palette[i] = (palette[i] & 0xFFFFFFu) | std::uint32_t{data[i]} << 24;
+            transparency = len > 0;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            packed.insert(packed.end(), data, data + len);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        } else if (!(type[0] & 0x20)) {
+            return fail("unsupported");  // a critical chunk we do not know
+        }
+    }
+    if (packed.empty()) return fail("no image data");
+    if (colourType == 3 && paletteSize == 0) return fail("bad palette");
+
+    const int channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 3 ? 1 : colourType == 4 ? 2 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    std::vector<std::uint8_t> raw((rowBytes + 1) * height);
+    {
+        std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (!inflater) return fail("out of memory");
+        // The data must fill the picture exactly: anything shorter or longer is a damaged file.
+        if (libdeflate_zlib_decompress(inflater.get(), packed.data(), packed.size(), raw.data(), raw.size(),
+                                       nullptr) != LIBDEFLATE_SUCCESS)
+            return fail("damaged image data");
+    }
+
+    const bool alpha = colourType == 4 || colourType == 6 || transparency;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
+                                                    alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    if (!s) return fail("out of memory");
+    std::vector<std::uint8_t> zeros(rowBytes, 0);
+    const std::uint8_t* prev = zeros.data();
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = raw.data() + (rowBytes + 1) * y;
+        std::uint8_t* px = row + 1;
+        if (!Unfilter(row[0], px, prev, rowBytes, channels)) {
+            SDL_FreeSurface(s);
+            return fail("damaged image data (filter)");
+        }
+        prev = px;
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + std::size_t{y} * s->pitch);
+        switch (colourType) {
+            case 0:
+                for (std::uint32_t x = 0; x < width; ++x) out[x] = 0xFF000000u | px[x] * 0x010101u;
+                break;
+            case 2:
+                for (std::uint32_t x = 0; x < width; ++x, px += 3)
+                    out[x] = 0xFF000000u | std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+                break;
+            case 3:
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    if (px[x] >= paletteSize) {
+                        SDL_FreeSurface(s);
+                        return fail("damaged image data (palette index)");
+                    }
+                    out[x] = palette[px[x]];
+                }
+                break;
+            case 4:
+                for (std::uint32_t x = 0; x < width; ++x, px += 2)
+                    out[x] = std::uint32_t{px[1]} << 24 | px[0] * 0x010101u;
+                break;
+            default:
+                for (std::uint32_t x = 0; x < width; ++x, px += 4)
+                    out[x] = std::uint32_t{px[3]} << 24 | std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+                break;
+        }
+    }
+    return s;
+}
+}  // namespace eng
