@@ -250,7 +250,7 @@ void BingoToolUiCtrl::ShowCurrentNumber(int number, bool isShowAnimation) {
     // Until the swap the older ball is still the current one; a newer ball arriving meanwhile replaces
     // both, so no ball is ever left behind.
     m_CurrentBall = next;
-    StartRoutine(RoundDelay(0.3, [this, old, number] {
+    StartRoutine(RoundDelay(0.3, [old, number] {
         if (Node* o = old.Get()) eng::Destroy(o);
         RoundSound::PlayNumber(number);
     }));

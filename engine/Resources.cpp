@@ -108,11 +108,16 @@ void Resources::Index() {
         Log("resources: no assets folder at " + root_);
         return;
     }
+    // Every path the iterator gives starts with the root and a separator; the rest is the key. (Asking
+    // the file system for each relative path cost more than walking the folder.)
+    const std::size_t prefix = fs::path(root_).string().size();
     for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        auto rel = fs::relative(it->path(), root_, ec).generic_string();
-        index_[Lower(rel)] = it->path().string();
+        std::string full = it->path().string();
+        std::string rel = fs::path(full.substr(std::min(full.size(), prefix))).generic_string();
+        while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
+        index_[Lower(rel)] = std::move(full);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -90,23 +92,19 @@ std::string FilePathOf(const std::string& url) {
 }
 }  // namespace
 
-// One thread per runtime that owns a curl multi handle: it takes new requests from a queue, runs up to
-// kMaxRunning transfers at once and reads "file://" addresses itself. It never touches the runtime;
+// One thread per runtime: it takes new requests from a queue, reads "file://" addresses itself and runs
+// up to kMaxRunning web transfers at once on a curl multi handle, made (with the web client's library
+// opened) when the first web address comes: most runs ask only for files. It never touches the runtime;
 // the runtime's destruction stops and joins it.
 struct WebRequest::Worker {
-    Worker() : curl_(LoadCurl()) {
-        if (!curl_) return;
-        curl_->global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_->multi_init();
-        if (multi_) thread_ = std::thread([this] { Run(); });
-    }
+    Worker() : thread_([this] { Run(); }) {}
     ~Worker() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
-        if (multi_) curl_->multi_wakeup(multi_);
-        if (thread_.joinable()) thread_.join();
+        Wake();
+        thread_.join();
         if (multi_) curl_->multi_cleanup(multi_);
         if (curl_) curl_->global_cleanup();
     }
@@ -115,15 +113,15 @@ struct WebRequest::Worker {
     bool Enqueue(std::shared_ptr<WebRequest> req) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!multi_ || stop_ || queued_.size() + running_ >= kMaxQueued) return false;
+            if (stop_ || queued_.size() + running_ >= kMaxQueued) return false;
             queued_.push_back(std::move(req));
         }
         Wake();
         return true;
     }
-    bool usable() const { return multi_ != nullptr; }
     void Wake() {
-        if (multi_) curl_->multi_wakeup(multi_);
+        wake_.notify_one();  // waiting for work
+        if (CURLM* multi = multi_.load()) curl_->multi_wakeup(multi);  // waiting on transfers
     }
 
 private:
@@ -180,6 +178,10 @@ private:
         }
         if (StartsWithNoCase(req->url(), "file://")) {
             ReadFile(*req);
+            return;
+        }
+        if (!StartCurl()) {
+            req->Finish(0, "web requests are unavailable", {});
             return;
         }
         auto t = std::make_unique<Transfer>();
@@ -241,6 +243,18 @@ private:
             transfers_.end());
     }
 
+    // The web client, opened and set up on the first web address; false if it cannot be.
+    bool StartCurl() {
+        if (multi_) return true;
+        if (curlFailed_) return false;
+        curl_ = LoadCurl();
+        if (curl_) curl_->global_init(CURL_GLOBAL_DEFAULT);
+        CURLM* multi = curl_ ? curl_->multi_init() : nullptr;
+        curlFailed_ = multi == nullptr;
+        multi_.store(multi);
+        return multi != nullptr;
+    }
+
     void Run() {
         for (;;) {
             std::vector<std::shared_ptr<WebRequest>> starting;
@@ -265,20 +279,27 @@ private:
                     Drop(t);
                 }
             }
-            int active = 0;
-            curl_->multi_perform(multi_, &active);
-            int left = 0;
-            while (CURLMsg* m = curl_->multi_info_read(multi_, &left)) {
-                if (m->msg != CURLMSG_DONE) continue;
-                Transfer* t = nullptr;
-                curl_->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-                if (t) End(t, m->data.result);
+            if (multi_) {
+                int active = 0;
+                curl_->multi_perform(multi_, &active);
+                int left = 0;
+                while (CURLMsg* m = curl_->multi_info_read(multi_, &left)) {
+                    if (m->msg != CURLMSG_DONE) continue;
+                    Transfer* t = nullptr;
+                    curl_->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+                    if (t) End(t, m->data.result);
+                }
             }
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                std::unique_lock<std::mutex> lock(mutex_);
                 running_ = transfers_.size();
                 if (stop_) break;
                 if (!queued_.empty() && transfers_.size() < kMaxRunning) continue;
+                if (transfers_.empty()) {
+                    // Nothing in flight: sleep until a request or the stop comes.
+                    wake_.wait(lock, [this] { return stop_ || !queued_.empty(); });
+                    continue;
+                }
             }
             curl_->multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
@@ -294,14 +315,16 @@ private:
         running_ = 0;
     }
 
-    const Curl* curl_;
-    CURLM* multi_ = nullptr;
-    std::thread thread_;
+    const Curl* curl_ = nullptr;               // worker thread only, until the join
+    bool curlFailed_ = false;                  // worker thread only
+    std::atomic<CURLM*> multi_{nullptr};       // made by the worker thread; Wake reads it from others
     std::mutex mutex_;
+    std::condition_variable wake_;
     bool stop_ = false;
     std::deque<std::shared_ptr<WebRequest>> queued_;
     std::size_t running_ = 0;
     std::vector<std::unique_ptr<Transfer>> transfers_;  // worker thread only
+    std::thread thread_;  // last: it starts once everything above is set up
 };
 
 WebRequest::WebRequest(Private, std::string url, const Options& options)
@@ -323,8 +346,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const Option
     }
     Worker& worker = rt->Statics<Worker>();
     if (!worker.Enqueue(req))
-        req->Finish(0, worker.usable() ? "too many web requests at once" : "web requests are unavailable",
-                    {});
+        req->Finish(0, "too many web requests at once", {});
     return req;
 }
 

@@ -1,7 +1,9 @@
 #include "videobingo/VdioBingoNumberPlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -49,7 +51,7 @@ bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin
 // processor cannot predict). It draws from the generator exactly as the list operations do: the same
 // shuffles of the same lists in the same order.
 
-constexpr int kMaxPlanCards = 8;
+constexpr int kMaxPlanCards = 4;  // a round has one to four cards
 constexpr int kKeysPerCard = 6;
 constexpr int kLineLength = 4;
 constexpr int kPositions = BingoShape::kMaxSide * BingoShape::kMaxSide;
@@ -100,8 +102,7 @@ struct CardPlan {
     Line lines[kKeysPerCard][2];
     int lineSize[kKeysPerCard][2];
     int firstLine[kKeysPerCard];  // which of the slot's two lines is first now
-    std::int8_t nonKeys[kPositions];  // positions, in the order of the non-key list
-    int nonKeyCount = 0;
+    std::uint32_t nonKeys = 0;  // the positions of the non-key list (a bit each, in position order)
     const BingoShape* shape = nullptr;  // counts a shape that is not a 5 x 5 card
 
     // A slot for the key at a position; -1 when it holds no board number (it is never called then).
@@ -157,11 +158,7 @@ void CardFromNumbers(const int (&numbers)[25], CardPlan& card, eng::Random& rand
             card.lineSize[s][l] = kLineLength;
         }
     }
-    card.nonKeyCount = 0;
-    for (int i = 0; i < 25; ++i) {
-        card.nonKeys[card.nonKeyCount] = static_cast<std::int8_t>(i);
-        card.nonKeyCount += (isKeyCell >> i) & 1u ? 0 : 1;
-    }
+    card.nonKeys = BingoPatterns::kFullCard & ~isKeyCell;
 }
 
 // The same from a shape whose keys were chosen already.
@@ -192,22 +189,53 @@ void CardFromShape(const BingoShape& shape, CardPlan& card) {
                     card.lines[s][l][static_cast<std::size_t>(card.lineSize[s][l]++)] = static_cast<std::int8_t>(p);
             }
     }
-    card.nonKeyCount = 0;
+    card.nonKeys = 0;
     for (const BingoNumber* n : shape.dontkeyNumber) {
         const int p = positionOf(n);
-        if (p >= 0 && card.nonKeyCount < kPositions) card.nonKeys[card.nonKeyCount++] = static_cast<std::int8_t>(p);
+        if (p >= 0) card.nonKeys |= 1u << p;
     }
 }
 
-int CountCard(const CardPlan& card, const BallList& list) {
-    if (card.shape) {
-        std::array<unsigned long long, 2> bits{0, 0};
-        for (int i = 0; i < list.size; ++i) bits[static_cast<std::size_t>(list.items[i] >> 6)] |= 1ull << (list.items[i] & 63);
-        return const_cast<BingoShape*>(card.shape)->CountBingoWith(bits);
+// A daub mask per card, side by side: the compiler keeps the four in one vector register.
+using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
+
+// What the count needs of the cards: for each board number, its cell on each 5 x 5 card as a bit of that
+// card's daub mask (0 where it has none), and each such card's free centre. Other shapes count themselves.
+struct CardCells {
+    std::array<CardMasks, kBoardNumbers + 1> of{};
+    CardMasks centres{};
+    CardCells(const CardPlan* cards, int count) {
+        for (int c = 0; c < count; ++c) {
+            if (cards[c].shape) continue;
+            const auto lane = static_cast<std::size_t>(c);
+            centres[lane] = BingoPatterns::kCentreBit;
+            for (int i = 0; i < 25; ++i) of[static_cast<std::size_t>(cards[c].numbers[i])][lane] |= 1u << i;
+        }
+        of[0] = CardMasks{};  // "no board number" is never called
     }
-    std::uint32_t mask = BingoPatterns::kCentreBit;
-    for (int i = 0; i < 25; ++i) mask |= std::uint32_t{list.has[static_cast<std::size_t>(card.numbers[i])]} << i;
-    return BingoPatterns::CountLines(mask);
+};
+
+// The bingos the list makes over the cards, each with its centre free.
+int CountBingos(const CardPlan* cards, int count, const CardCells& cells, const BallList& list) {
+    CardMasks daubed = cells.centres;
+    for (int i = 0; i < list.size; ++i) {
+        const CardMasks& at = cells.of[static_cast<std::size_t>(list.items[i])];
+        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= at[c];
+    }
+    // BingoPatterns::CountLines on every card at once (a lane without a card has no daubs and no lines).
+    CardMasks lines{};
+    for (const std::uint32_t m : BingoPatterns::kLineMasks)
+        for (std::size_t c = 0; c < kMaxPlanCards; ++c) lines[c] += (daubed[c] & m) == m ? 1u : 0u;
+    int sum = 0;
+    for (const std::uint32_t n : lines) sum += static_cast<int>(n);
+    for (int c = 0; c < count; ++c)
+        if (const BingoShape* shape = cards[c].shape) {
+            std::array<unsigned long long, 2> bits{0, 0};
+            for (int i = 0; i < list.size; ++i)
+                bits[static_cast<std::size_t>(list.items[i] >> 6)] |= 1ull << (list.items[i] & 63);
+            sum += const_cast<BingoShape*>(shape)->CountBingoWith(bits);
+        }
+    return sum;
 }
 
 // AddNoKeyNumberToTarget on a key slot: the key's two lines shuffled (in place), then the first one's
@@ -264,18 +292,21 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingo
     NumberFlags taken = isKey;  // keys, numbers in the pool already, and "no board number"
     taken[0] = 1;
     for (int c = 0; c < count; ++c)
-        for (int k = 0; k < cards[c].nonKeyCount; ++k) {
-            const int n = cards[c].numbers[cards[c].nonKeys[k]];
+        for (std::uint32_t rest = cards[c].nonKeys; rest != 0; rest &= rest - 1) {
+            const int n = cards[c].numbers[std::countr_zero(rest)];
             pool[poolSize] = n;
             poolSize += taken[static_cast<std::size_t>(n)] ? 0 : 1;
             taken[static_cast<std::size_t>(n)] = 1;
         }
 
+    const CardCells cells(cards, count);
+
     BallList list;
     report = Planner::PlanReport{};
     report.target = target;
     for (int attempt = 1; attempt <= Planner::kMaxAttempts; ++attempt) {
-        list = BallList{};
+        list.size = 0;
+        list.has = NumberFlags{};
         int remaining = target;
         int order[kMaxPlanCards];
         for (int c = 0; c < count; ++c) order[c] = c;
@@ -292,8 +323,7 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingo
             remaining -= m;
         }
         FillWithOthers(list, isKey, pool, poolSize, random);
-        int sum = 0;
-        for (int c = 0; c < count; ++c) sum += CountCard(cards[c], list);
+        const int sum = CountBingos(cards, count, cells, list);
         report.attempts = attempt;
         report.sum = sum;
         report.met = target == 0 ? sum == 0 : (sum == target || std::abs(sum - target) <= tolerance);
@@ -302,6 +332,22 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingo
     Shuffle(list.items, list.size, random);
     Shuffle(list.items, list.size, random);
     return std::vector<int>(list.items, list.items + list.size);
+}
+
+// CreateDiamonNumber with the diamond number found: while the player holds no bonus-pool diamond, that
+// number goes to a random one of the first 15 places. The number, or -1 when nothing was done.
+int MoveDiamondNumber(std::vector<int>& numbers, int diamond) {
+    // The store is read only when there is a diamond to move (most rounds have none); neither check draws.
+    if (diamond == -1 || numbers.empty()) return -1;
+    if (PlayerDataMannager::playerGameDiamonCount() > 0) return -1;
+    const int p = eng::Runtime::Current().random.Range(
+        0, std::min<int>(VdioBingoNumberPlanner::kDiamondPositions, static_cast<int>(numbers.size())));
+    auto it = std::find(numbers.begin(), numbers.end(), diamond);
+    if (it != numbers.end())
+        std::swap(*it, numbers[static_cast<std::size_t>(p)]);
+    else
+        numbers[static_cast<std::size_t>(p)] = diamond;
+    return diamond;
 }
 }  // namespace
 
@@ -328,20 +374,26 @@ std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards c
     eng::Random& random = eng::Runtime::Current().random;
     CardPlan plans[kMaxPlanCards];
     int count = 0;
-    for (RaltoGird* card : cards) {
-        if (!card) continue;
-        const auto& cells = card->allNewGirdNodes();
+    int diamond = -1;  // GetdiamonNumber's, found on the way
+    for (std::size_t c = 0; c < cards.size(); ++c) {
+        if (!cards[c]) continue;
+        const auto& cells = cards[c]->allNewGirdNodes();
         if (cells.size() != 25u) continue;  // a card not dealt yet has nothing to plan for
         if (count == kMaxPlanCards) {
             eng::Log("number planner: more than " + std::to_string(kMaxPlanCards) + " cards; the rest are left out");
+            if (diamond == -1) diamond = GetdiamonNumber(cards.subspan(c));
             break;
         }
         int numbers[25];
-        for (int i = 0; i < 25; ++i) numbers[i] = cells[static_cast<std::size_t>(i)].number;
+        for (int i = 0; i < 25; ++i) {
+            const BingoGirdNode& cell = cells[static_cast<std::size_t>(i)];
+            numbers[i] = cell.number;
+            if (diamond == -1 && cell.itemType == ItemType::Diamond) diamond = cell.number;
+        }
         CardFromNumbers(numbers, plans[count++], random);
     }
     std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan, random);
-    m_LastPlan.diamondNumber = CreateDiamonNumber(list, cards);
+    m_LastPlan.diamondNumber = MoveDiamondNumber(list, diamond);
     return list;
 }
 
@@ -439,16 +491,5 @@ int VdioBingoNumberPlanner::GetdiamonNumber(Cards cards) {
 }
 
 int VdioBingoNumberPlanner::CreateDiamonNumber(std::vector<int>& numbers, Cards cards) {
-    // The cards are looked at before the store: most rounds have no diamond cell, and neither check draws.
-    const int diamond = GetdiamonNumber(cards);
-    if (diamond == -1 || numbers.empty()) return -1;
-    if (PlayerDataMannager::playerGameDiamonCount() > 0) return -1;
-    const int p =
-        eng::Runtime::Current().random.Range(0, std::min<int>(kDiamondPositions, static_cast<int>(numbers.size())));
-    auto it = std::find(numbers.begin(), numbers.end(), diamond);
-    if (it != numbers.end())
-        std::swap(*it, numbers[static_cast<std::size_t>(p)]);
-    else
-        numbers[static_cast<std::size_t>(p)] = diamond;
-    return diamond;
+    return MoveDiamondNumber(numbers, GetdiamonNumber(cards));
 }

@@ -79,7 +79,17 @@ SDL_Surface* DecodeCommonPng(std::string_view bytes, std::string* why) {
     std::uint32_t palette[256];
     int paletteSize = 0;
     bool transparency = false;
-    std::vector<std::uint8_t> packed;
+    // Scratch kept from picture to picture (a screen decodes dozens): fresh memory costs a page fault
+    // for every 4 KB the first time it is touched.
+    thread_local std::vector<std::uint8_t> packed, raw;
+    struct Trim {  // a rare huge picture's memory is not kept
+        ~Trim() {
+            constexpr std::size_t kKeep = 8u << 20;
+            if (packed.capacity() > kKeep) std::vector<std::uint8_t>().swap(packed);
+            if (raw.capacity() > kKeep) std::vector<std::uint8_t>().swap(raw);
+        }
+    } trim;
+    packed.clear();
     bool ended = false;
     for (std::size_t at = 8; at < size && !ended;) {
         if (size - at < 12) return fail("truncated chunk");
@@ -129,7 +139,7 @@ SDL_Surface* DecodeCommonPng(std::string_view bytes, std::string* why) {
 
     const int channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 3 ? 1 : colourType == 4 ? 2 : 4;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-    std::vector<std::uint8_t> raw((rowBytes + 1) * height);
+    raw.resize((rowBytes + 1) * height);
     {
         std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
             libdeflate_alloc_decompressor(), libdeflate_free_decompressor);

@@ -33,7 +33,9 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
     // Each row: filter byte 2 ("up": the difference to the pixel above, which turns repeated rows, flat
     // areas and horizontal gradients into runs for the compressor), then RGBA.
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 + 1;
-    std::vector<std::uint8_t> raw(rowBytes * height);
+    // Not cleared first: every byte is written below.
+    std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[rowBytes * height]);
+    const std::size_t rawSize = rowBytes * height;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * 4), above(rgba.size(), 0);
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb) +
@@ -46,7 +48,7 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
             o[2] = static_cast<std::uint8_t>(p);
             o[3] = static_cast<std::uint8_t>(p >> 24);
         }
-        std::uint8_t* row = raw.data() + rowBytes * y;
+        std::uint8_t* row = raw.get() + rowBytes * y;
         row[0] = 2;
         for (std::size_t i = 0; i < rgba.size(); ++i) row[1 + i] = static_cast<std::uint8_t>(rgba[i] - above[i]);
         above.swap(rgba);
@@ -58,9 +60,9 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
         if (why) *why = "out of memory";
         return false;
     }
-    std::vector<std::uint8_t> packed(libdeflate_zlib_compress_bound(packer.get(), raw.size()));
-    const std::size_t packedSize =
-        libdeflate_zlib_compress(packer.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(packer.get(), rawSize);
+    std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[bound]);
+    const std::size_t packedSize = libdeflate_zlib_compress(packer.get(), raw.get(), rawSize, packed.get(), bound);
     if (packedSize == 0) {
         if (why) *why = "compression failed";
         return false;
@@ -77,7 +79,7 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
     header[11] = 0;  // adaptive filtering
     header[12] = 0;  // not interlaced
     Chunk(png, "IHDR", header, sizeof header);
-    Chunk(png, "IDAT", packed.data(), packedSize);
+    Chunk(png, "IDAT", packed.get(), packedSize);
     Chunk(png, "IEND", nullptr, 0);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f) {

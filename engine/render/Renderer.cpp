@@ -343,20 +343,22 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
                 DirectScaled(t, s, d, c, !opaque);
             return;
         }
-        SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t.texture, c.a);
-        SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_Texture* texture = SdlTexture(t);
+        if (!texture) return;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (flip)
-            SDL_RenderCopyEx(r_, t.texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyEx(r_, texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
-            SDL_RenderCopy(r_, t.texture, &s, &d);
+            SDL_RenderCopy(r_, texture, &s, &d);
         return;
     }
     float u0 = sx / t.width, v0 = sy / t.height, u1 = (sx + sw) / t.width, v1 = (sy + sh) / t.height;
     SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y + r.h}, c, u0, v0), Vertex(sm, {r.x + r.w, r.y + r.h}, c, u1, v0),
                        Vertex(sm, {r.x + r.w, r.y}, c, u1, v1), Vertex(sm, {r.x, r.y}, c, u0, v1)};
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    SubmitGeometry(t.texture, v, 4, idx, 6);
+    SubmitGeometry(SdlTexture(t), v, 4, idx, 6);
 }
 
 void Renderer::TexturedFilled(const CachedTexture* t, const Affine& sm, UiRect r, Color c, const FillSpec& fill) {
@@ -413,7 +415,7 @@ void Renderer::Radial(const CachedTexture* t, const Affine& sm, UiRect r, Color 
     }
     std::vector<int> idx;
     for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-    SubmitGeometry(t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    SubmitGeometry(t ? SdlTexture(*t) : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                    static_cast<int>(idx.size()));
 }
 
@@ -551,20 +553,31 @@ void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL
 
 CachedTexture Renderer::Upload(SDL_Surface* s, bool opaque) {
     CachedTexture ct{nullptr, s->w, s->h, opaque, nullptr};
-    ct.texture = SDL_CreateTextureFromSurface(r_, s);
-    if (!ct.texture) return ct;
-    SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
-    if (target_) {
-        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? s
-                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb && SDL_LockSurface(argb) == 0) {
-            ct.pixels = new soft::Pixels(argb->pixels, argb->w, argb->h, argb->pitch);
-            SDL_UnlockSurface(argb);
-        }
-        if (argb && argb != s) SDL_FreeSurface(argb);
+    if (!target_) {
+        ct.texture = SDL_CreateTextureFromSurface(r_, s);
+        if (ct.texture) SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
+        return ct;
     }
+    // Drawing into memory: our own copy of the pixels; SDL's texture is made only if a draw needs SDL
+    // (rotated, radial, a mesh), which most pictures never do.
+    const Uint32 format = s->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* argb = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb && SDL_LockSurface(argb) == 0) {
+        ct.pixels = new soft::Pixels(argb->pixels, argb->w, argb->h, argb->pitch, format == SDL_PIXELFORMAT_RGB888);
+        SDL_UnlockSurface(argb);
+    }
+    if (argb && argb != s) SDL_FreeSurface(argb);
     return ct;
+}
+
+SDL_Texture* Renderer::SdlTexture(const CachedTexture& t) {
+    if (t.texture || !t.pixels) return t.texture;
+    t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    if (!t.texture) return nullptr;
+    SDL_UpdateTexture(t.texture, nullptr, t.pixels->data.data(), t.width * 4);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    return t.texture;
 }
 
 const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
@@ -575,7 +588,7 @@ const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
     ++stats_.shapeRasters;
     CachedTexture ct = Upload(s, opaque);
     SDL_FreeSurface(s);
-    if (!ct.texture) return nullptr;
+    if (!ct.usable()) return nullptr;
     return shapeCache_.Put(key, ct);
 }
 
@@ -587,7 +600,7 @@ const CachedTexture* Renderer::TextTexture(const TextKey& key) {
     ++stats_.textRasters;
     CachedTexture ct = Upload(s, false);
     SDL_FreeSurface(s);
-    if (!ct.texture) return nullptr;
+    if (!ct.usable()) return nullptr;
     return textCache_.Put(key, ct);
 }
 
@@ -595,7 +608,7 @@ const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
     if (!sprite) return nullptr;
     auto it = spriteTextures_.find(sprite.get());
     if (it != spriteTextures_.end()) {
-        if (it->second.sprite.lock() == sprite) return it->second.tex.texture ? &it->second.tex : nullptr;
+        if (it->second.sprite.lock() == sprite) return it->second.tex.usable() ? &it->second.tex : nullptr;
         DestroyTexture(it->second.tex);  // address reused
         spriteTextures_.erase(it);
     }
@@ -603,11 +616,11 @@ const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
     if (!surf) return nullptr;
     bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) && !SDL_HasColorKey(surf);
     CachedTexture ct = Upload(surf, opaque);
-    if (!ct.texture) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
+    if (!ct.usable()) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
     auto& e = spriteTextures_[sprite.get()];
     e.sprite = sprite;
     e.tex = ct;
-    return ct.texture ? &e.tex : nullptr;
+    return ct.usable() ? &e.tex : nullptr;
 }
 
 void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Color mod, const FillSpec& fill) {
@@ -757,7 +770,7 @@ void Renderer::DrawMesh(const Affine& m, const std::vector<PaintVertex>& vertice
     for (int i : indices)
         if (i >= 0 && i < static_cast<int>(v.size())) idx.push_back(i);
     idx.resize(idx.size() / 3 * 3);
-    SubmitGeometry(t ? t->texture : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    SubmitGeometry(t ? SdlTexture(*t) : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                    static_cast<int>(idx.size()));
 }
 }  // namespace eng

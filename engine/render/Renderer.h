@@ -83,6 +83,8 @@ public:
 private:
     void SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in);
     CachedTexture Upload(SDL_Surface* s, bool opaque);
+    // The texture's SDL side, made from its pixels on the first draw that goes through SDL.
+    SDL_Texture* SdlTexture(const CachedTexture& t);
     // Called before every draw: does the pending clear unless opaqueCover (an opaque draw's rectangle)
     // covers the canvas, and orders SDL's queued draws before our own (direct) ones.
     void PrepareDraw(const SDL_Rect* opaqueCover, bool direct);

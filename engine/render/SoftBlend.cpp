@@ -122,13 +122,17 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
     BlendRow(dst, src, n, true, rbMod, gaMod);
 }
 
-Pixels::Pixels(const void* argb, int w, int h, int pitch) : width(w), height(h) {
-    data.resize(static_cast<std::size_t>(w) * h);
+Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaque) : width(w), height(h) {
+    // Appended row by row: a picture's worth of memory is never cleared first only to be overwritten.
+    data.reserve(static_cast<std::size_t>(w) * h);
     rows.resize(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
-        std::memcpy(data.data() + static_cast<std::size_t>(y) * w,
-                    static_cast<const std::uint8_t*>(argb) + static_cast<std::size_t>(y) * pitch,
-                    static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb) +
+                                                                 static_cast<std::size_t>(y) * pitch);
+        if (opaque)
+            for (int x = 0; x < w; ++x) data.push_back(src[x] | 0xFF000000u);
+        else
+            data.insert(data.end(), src, src + w);
         rows[y] = MeasureRow(Row(y), w);
     }
 }

@@ -26,8 +26,9 @@ struct Pixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> data;  // width * height, row after row
     std::vector<RowSpan> rows;
-    // Copies rows of `pitch` bytes from 32-bit ARGB memory and measures them.
-    Pixels(const void* argb, int w, int h, int pitch);
+    // Copies rows of `pitch` bytes from 32-bit ARGB memory and measures them; opaque: the top byte is
+    // padding (32-bit RGB) and reads as fully opaque.
+    Pixels(const void* argb, int w, int h, int pitch, bool opaque = false);
     const std::uint32_t* Row(int y) const { return data.data() + static_cast<std::size_t>(y) * width; }
 };
 

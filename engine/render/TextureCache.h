@@ -10,11 +10,13 @@ namespace soft {
 struct Pixels;
 }
 struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+    // SDL's texture; drawing into a memory surface, it is made only for draws that go through SDL.
+    mutable SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;
     // Drawing into a memory surface: the same pixels as 32-bit ARGB, which the renderer copies itself.
     const soft::Pixels* pixels = nullptr;  // owned
+    bool usable() const { return texture || pixels; }
 };
 
 // Textures by key, least recently used first out once the count or the pixel budget is exceeded.
