@@ -150,10 +150,12 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     if (items.diamond) ++r.poolDiamondsPlaced;
 
     // The planned balls, every one daubed on every card that has it, until a card is full.
-    std::array<int, 4> daubed{};
+    // Each card's daubs, kept as they are made (the cells themselves say the same, see plainRound below).
+    std::array<std::uint32_t, 4> daubed{};
     for (int c = 0; c < cards; ++c)
         daubed[static_cast<std::size_t>(c)] =
-            __builtin_popcount(BingoPatterns::DaubMask(round.cards[static_cast<std::size_t>(c)]->allNewGirdNodes()));
+            BingoPatterns::DaubMask(round.cards[static_cast<std::size_t>(c)]->allNewGirdNodes());
+    constexpr std::uint32_t kFullCard = (1u << 25) - 1;
     D::gameState() = GameState::PlayIng;
     const int target = round.planner.GetBingoCount(cards);
     const std::vector<int> balls = round.planner.GetBingoNumber2(target, round.table);
@@ -185,7 +187,8 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
                 ++r.poolCashOuts;
                 r.poolCoins += pool;
             }
-            if (++daubed[static_cast<std::size_t>(c)] == 25) over = true;
+            daubed[static_cast<std::size_t>(c)] |= 1u << cell;
+            if (daubed[static_cast<std::size_t>(c)] == kFullCard) over = true;
         }
         if (over) break;
     }
@@ -194,9 +197,12 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
 
     // The round's count, then the summary.
     const int total = R::CountRoundBingos(round.table);
-    for (RaltoGird* card : round.table)
-        if (BingoPatterns::CountLines(BingoPatterns::DaubMask(card->allNewGirdNodes())) >= BingoPatterns::kLineCount)
-            ++r.fullCards;
+    for (int c = 0; c < cards; ++c) {
+        const std::uint32_t mask =
+            plainRound ? BingoPatterns::DaubMask(round.table[static_cast<std::size_t>(c)]->allNewGirdNodes())
+                       : daubed[static_cast<std::size_t>(c)];
+        if (BingoPatterns::CountLines(mask) >= BingoPatterns::kLineCount) ++r.fullCards;
+    }
     r.paid += static_cast<long long>(total) * bet;
     if (total > 0) ++r.winningRounds;
     const int diamondsAfter = D::playerGameDiamonCount();
@@ -421,11 +427,12 @@ NaturalResult RunNaturalGames(int cards, long long games, std::uint64_t seed, in
         auto& hist = perPlayer[static_cast<std::size_t>(p)];
         hist.fill(0);
         const long long mine = ShareOf(games, players, p);
-        for (long long g = 0; g < mine; ++g) {
-            ++hist[static_cast<std::size_t>(table.PlayFirstPattern())];
-            if ((g & 4095) == 4095) done.fetch_add(4096, std::memory_order_relaxed);
+        for (long long left = mine; left > 0;) {
+            const long long chunk = std::min<long long>(left, 4096);
+            table.PlayFirstPatterns(chunk, hist);
+            done.fetch_add(chunk, std::memory_order_relaxed);
+            left -= chunk;
         }
-        done.fetch_add(mine & 4095, std::memory_order_relaxed);
     });
     NaturalResult out;
     out.cards = cards;

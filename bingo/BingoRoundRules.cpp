@@ -102,8 +102,13 @@ int BingoRoundRules::PickCard(eng::Random& random, int cardCount) { return rando
 BingoGirdNode* BingoRoundRules::FreeItemCell(RaltoGird& card, eng::Random& random) {
     BingoGirdNode* free[25];
     int n = 0;
-    for (auto& cell : card.allNewGirdNodes())
-        if (cell.itemState == ItemState::UnSelected && cell.itemType == ItemType::None && n < 25) free[n++] = &cell;
+    auto& cells = card.allNewGirdNodes();
+    const std::size_t count = std::min<std::size_t>(cells.size(), 25);
+    // Without a branch per cell: every start item of every simulated round looks for a cell.
+    for (std::size_t i = 0; i < count; ++i) {
+        free[n] = &cells[i];
+        n += cells[i].itemState == ItemState::UnSelected && cells[i].itemType == ItemType::None ? 1 : 0;
+    }
     if (n == 0) return nullptr;
     return free[random.Range(0, n)];
 }
@@ -188,8 +193,9 @@ bool BingoRoundRules::BonusPoolCashedOut() {
 // ---------------------------------------------------------------- round end
 
 int BingoRoundRules::CountRoundBingos(std::span<RaltoGird* const> cards, std::span<const int> freeBingos) {
-    std::vector<BingoPatterns::CardCount> counts;
-    counts.reserve(cards.size());
+    // Scratch kept between rounds: the simulator counts hundreds of thousands of rounds a second.
+    static thread_local std::vector<BingoPatterns::CardCount> counts;
+    counts.clear();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int lines = cards[i] ? BingoPatterns::CountLines(BingoPatterns::DaubMask(cards[i]->allNewGirdNodes())) : 0;
         const int free = i < freeBingos.size() ? freeBingos[i] : 0;

@@ -74,30 +74,59 @@ void NaturalBingo::CardCalls(int c, Calls& out) {
     out[kCentre] = 0;
     if (c == 0 && cards_ == 1) {
         // A lone card's numbers are all new to the game and nobody asks for them again: its 24 cells take
-        // the next 24 places directly, two cells per 64-bit draw. Worked on locals, which the compiler keeps
-        // in registers (a byte store into a member could alias every other member).
+        // the next 24 places directly. Worked on locals, which the compiler keeps in registers (a byte
+        // store into a member could alias every other member).
         eng::Random random = random_;
-        std::uint8_t* places = places_;
         Calls calls;
-        calls[kCentre] = 0;
-        int handed = 0;
-        auto take = [&](std::uint64_t half, int cell) {
-            const int j = handed + static_cast<int>((half * static_cast<unsigned>(kBalls - handed)) >> 32);
-            std::swap(places[handed], places[j]);
-            calls[cell] = places[handed++];
-        };
-        for (int pair = 0; pair < 12; ++pair) {
-            const std::uint64_t x = random.Next();
-            take(x & 0xFFFFFFFFu, kOffCentre[2 * pair]);
-            take(x >> 32, kOffCentre[2 * pair + 1]);
-        }
+        LoneCardCalls(random, places_, calls);
         random_ = random;
-        handed_ = handed;
+        handed_ = 24;
         std::memcpy(out, calls, sizeof calls);
         return;
     }
     for (int i = 0; i < 25; ++i)
         if (i != kCentre) out[i] = static_cast<std::uint8_t>(PlaceOf(numbers_[c][i]));
+}
+
+inline void NaturalBingo::LoneCardCalls(eng::Random& random, std::uint8_t* places, Calls& calls) {
+    calls[kCentre] = 0;
+    int handed = 0;
+    auto take = [&](std::uint64_t half, int cell) {
+        const int j = handed + static_cast<int>((half * static_cast<unsigned>(kBalls - handed)) >> 32);
+        std::swap(places[handed], places[j]);
+        calls[cell] = places[handed++];
+    };
+    for (int pair = 0; pair < 12; ++pair) {
+        const std::uint64_t x = random.Next();
+        take(x & 0xFFFFFFFFu, kOffCentre[2 * pair]);
+        take(x >> 32, kOffCentre[2 * pair + 1]);
+    }
+}
+
+void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBalls + 1>& firstAt) {
+    if (games <= 0) return;
+    if (cards_ > 1) {
+        for (long long g = 0; g < games; ++g) ++firstAt[static_cast<std::size_t>(PlayFirstPattern())];
+        return;
+    }
+    // NewGame and FirstPattern of a lone card, game after game, on locals.
+    eng::Random random = random_;
+    std::uint8_t places[kBalls];
+    std::memcpy(places, places_, sizeof places);
+    Calls calls;
+    for (long long g = 0; g < games; ++g) {
+        if (++game_ == 0) {
+            std::fill(std::begin(stamp_), std::end(stamp_), 0u);
+            game_ = 1;
+        }
+        LoneCardCalls(random, places, calls);
+        ++firstAt[static_cast<std::size_t>(FirstLine(calls))];
+    }
+    random_ = random;
+    std::memcpy(places_, places, sizeof places);
+    std::memcpy(calls_[0], calls, sizeof calls);
+    handed_ = 24;
+    loneStamped_ = false;
 }
 
 int NaturalBingo::FirstLine(const Calls& calls) {

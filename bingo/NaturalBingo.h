@@ -31,6 +31,10 @@ public:
         NewGame();
         return FirstPattern();
     }
+    // Plays `games` games in a row and counts each one's first-pattern call in firstAt[call]: the same games,
+    // draw for draw, as PlayFirstPattern one at a time (a test holds them equal). A lone card's games run
+    // in one loop with the generator and the call places held in locals, the simulator's hottest path.
+    void PlayFirstPatterns(long long games, std::array<long long, kBalls + 1>& firstAt);
 
     int cards() const { return cards_; }
     // The number on card c at cell i.
@@ -57,6 +61,8 @@ private:
         }
     };
     void CardCalls(int c, Calls& out);
+    // The places of a lone card's 24 cells: the next 24 steps of the shuffle, two per 64-bit draw.
+    static void LoneCardCalls(eng::Random& random, std::uint8_t* places, Calls& calls);
     // The latest call among each line's cells, the earliest over the lines.
     static int FirstLine(const Calls& calls);
 

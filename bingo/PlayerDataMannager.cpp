@@ -92,14 +92,15 @@ void AppendText(std::string& out, const std::string& text) {
 }
 void AppendJson(std::string& out, const eng::Json& j) {
     if (j.is_object()) {
+        // The object's own map, walked directly (the JSON iterators cost more than the writing).
         out += '{';
         bool first = true;
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        for (const auto& [key, value] : j.get_ref<const eng::Json::object_t&>()) {
             if (!first) out += ',';
             first = false;
-            AppendText(out, it.key());
+            AppendText(out, key);
             out += ':';
-            AppendJson(out, it.value());
+            AppendJson(out, value);
         }
         out += '}';
     } else if (j.is_number_integer()) {

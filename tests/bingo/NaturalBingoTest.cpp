@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,24 @@ TEST(NaturalBingo, AgreesWithCallingBallsOntoRealCards) {
                 if (pattern && plainFirst == 0) plainFirst = call;
             }
             ASSERT_EQ(first, plainFirst) << cards << " cards, game " << game;
+        }
+    }
+}
+
+// Games played in a row (the lone card's loop on locals) are the games played one at a time, and leave the
+// table where one-at-a-time play leaves it: the next games, the masks and the call order agree.
+TEST(NaturalBingo, GamesInARowAreTheGamesOneAtATime) {
+    for (int cards : {1, 2}) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            NaturalBingo inRow(cards, seed), oneByOne(cards, seed);
+            std::array<long long, NaturalBingo::kBalls + 1> rowAt{}, oneAt{};
+            inRow.PlayFirstPatterns(500, rowAt);
+            for (int g = 0; g < 500; ++g) ++oneAt[static_cast<std::size_t>(oneByOne.PlayFirstPattern())];
+            ASSERT_EQ(rowAt, oneAt) << cards << " cards, seed " << seed;
+            EXPECT_EQ(inRow.FirstPattern(), oneByOne.FirstPattern());
+            for (int c = 0; c < cards; ++c) EXPECT_EQ(inRow.MaskAfter(c, 29), oneByOne.MaskAfter(c, 29));
+            for (int n = 1; n <= 75; ++n) ASSERT_EQ(inRow.CallOf(n), oneByOne.CallOf(n)) << "number " << n;
+            EXPECT_EQ(inRow.PlayFirstPattern(), oneByOne.PlayFirstPattern());
         }
     }
 }

@@ -84,6 +84,10 @@ TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
                                      {"diamoncount", 3},
                                      {"firstgetdiamontime", "638000000000000000"}}));
     EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 2000);  // the table's value, not the pool's
+    // The table is written by hand, as the JSON writer would write it (escapes included).
+    D::SetPlayerGetFirstGetGameDiamonTime("63800\"0\n");
+    EXPECT_EQ(h.rt().prefs().GetString("gameDataBigJiangData"), Stored(h, "gameDataBigJiangData").dump());
+    D::SetPlayerGetFirstGetGameDiamonTime("638000000000000000");
 
     PlayerGlobalData::gameNowrRoomId() = 2;
     EXPECT_EQ(D::PlayerGameCoinForDiamon(), 3000);
