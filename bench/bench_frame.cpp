@@ -92,6 +92,13 @@ Json RoundScreen() {
             {"children", kids}};
 }
 
+// One timed frame. Kept out of line so that a profiler can be told to look at the timed frames only
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(eng::Runtime& rt, eng::HeadlessRenderer& r) {
+    rt.Tick(1.0 / 30);
+    r.Render(rt);
+}
+
 int CountNodes(const eng::Node* n) {
     int c = 1;
     for (auto& k : n->children()) c += CountNodes(k.get());
@@ -114,8 +121,7 @@ void BM_FrameTickAndRender(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         counter->text = std::to_string(12345000 + (++n));
-        rt.Tick(1.0 / 30);
-        r.Render(rt);
+        TimedFrame(rt, r);
     }
     state.counters["nodes"] = CountNodes(screen);
     // How the last frame was drawn: by our own pixel loops, through SDL, and whether the clear was skipped.
@@ -126,6 +132,7 @@ void BM_FrameTickAndRender(benchmark::State& state) {
     state.counters["copy"] = r.renderer()->stats().copyPixels;
     state.counters["blend"] = r.renderer()->stats().blendPixels;
     state.counters["scaled"] = r.renderer()->stats().scaledPixels;
+    state.counters["hidden"] = r.renderer()->stats().hiddenPixels;
 }
 BENCHMARK(BM_FrameTickAndRender)->Unit(benchmark::kMillisecond);
 
@@ -181,12 +188,13 @@ void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
         r.Render(rt);
     }
     int n = 0;
+    long rasters = 0;  // shapes and texts drawn anew, per frame
     for (auto _ : state) {
         round->m_GameUseTime = used;
         if (++n % 18 == 0 && !SpeedRoundPlay::DaubCurrentBall(*round) && round->CheckCanChangeNumber())
             round->OnClickNetBallBtn();
-        rt.Tick(1.0 / 30);
-        r.Render(rt);
+        TimedFrame(rt, r);
+        rasters += r.renderer()->stats().shapeRasters + r.renderer()->stats().textRasters;
     }
     int nodes = 0;
     for (auto& root : rt.roots()) nodes += CountNodes(root.get());
@@ -195,6 +203,8 @@ void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
     state.counters["copy"] = r.renderer()->stats().copyPixels;
     state.counters["blend"] = r.renderer()->stats().blendPixels;
     state.counters["scaled"] = r.renderer()->stats().scaledPixels;
+    state.counters["hidden"] = r.renderer()->stats().hiddenPixels;
+    state.counters["rasters"] = rasters / static_cast<double>(n);
     state.counters["direct"] = r.renderer()->stats().directDraws;
     state.counters["sdl"] = r.renderer()->stats().sdlDraws;
 }

@@ -115,8 +115,8 @@ Renderer::Renderer(SDL_Renderer* r, Options options)
     : r_(r),
       options_(std::move(options)),
       fonts_(options_.fontPath),
-      textCache_(options_.textCacheEntries, options_.textCachePixels, DestroyTexture),
-      shapeCache_(options_.shapeCacheEntries, options_.shapeCachePixels, DestroyTexture) {
+      textCache_(options_.textCacheEntries, options_.textCachePixels, [this](CachedTexture& t) { Retire(t); }),
+      shapeCache_(options_.shapeCacheEntries, options_.shapeCachePixels, [this](CachedTexture& t) { Retire(t); }) {
     fontResolved_ = !options_.fontPath.empty();
 }
 
@@ -124,6 +124,13 @@ Renderer::~Renderer() {
     textCache_.Clear();
     shapeCache_.Clear();
     for (auto& [k, e] : spriteTextures_) DestroyTexture(e.tex);
+    for (auto& t : retired_) DestroyTexture(t);
+}
+
+void Renderer::Retire(CachedTexture& t) {
+    retired_.push_back(t);
+    t.texture = nullptr;
+    t.pixels = nullptr;
 }
 
 void Renderer::BeginFrame(const Input& in) {
@@ -134,7 +141,9 @@ void Renderer::BeginFrame(const Input& in) {
     if (lw <= 0 || lh <= 0) lw = static_cast<int>(kCanvasWidth), lh = static_cast<int>(kCanvasHeight);
     viewW_ = lw, viewH_ = lh;
     clearPending_ = false;
-    sdlPending_ = false;
+    drawList_.clear();
+    taps_.clear();
+    sdlCalls_.clear();
     // The camera decides how many canvas units of height the output shows; the width follows the shape.
     float viewHeight = in.orthographicSize > 0 ? 2 * in.orthographicSize / kCanvasToWorld : kCanvasHeight;
     float k = static_cast<float>(lh) / viewHeight;
@@ -155,7 +164,8 @@ void Renderer::DrawScene(Runtime& rt) {
     BeginFrame(rt.input);
     clearPending_ = true;  // done by the first draw, unless that draw paints over all of it
     for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
-    PrepareDraw(nullptr, false);
+    ClearIfPending(nullptr);  // nothing was drawn
+    RunDrawList();
     if (++frame_ % 300 == 0) {
         for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
             if (it->second.sprite.expired()) {
@@ -174,6 +184,7 @@ void Renderer::DrawSubtree(Node* n) {
     Affine parent = n->parent() ? n->parent()->LocalToCanvas() : Affine{};
     DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f,
              n->parent() ? CanvasGroup::TintAt(n->parent()) : Color{1, 1, 1, 1});
+    RunDrawList();
 }
 
 void Renderer::DrawNode(Node* n, const Affine& parent, float alpha, Color tint) {
@@ -306,8 +317,7 @@ void Renderer::FillQuad(const Affine& sm, UiRect r, Color color) {
     SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y}, c), Vertex(sm, {r.x + r.w, r.y}, c), Vertex(sm, {r.x + r.w, r.y + r.h}, c),
                        Vertex(sm, {r.x, r.y + r.h}, c)};
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    PrepareDraw(nullptr, false);
-    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    SubmitGeometry(nullptr, v, 4, idx, 6);
 }
 
 void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw, float sh, const Affine& sm, UiRect r,
@@ -345,13 +355,15 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
         }
         SDL_Texture* texture = SdlTexture(t);
         if (!texture) return;
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (flip)
-            SDL_RenderCopyEx(r_, texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else
-            SDL_RenderCopy(r_, texture, &s, &d);
+        SdlDraw([r = r_, texture, c, opaque, flip, s, d] {
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (flip)
+                SDL_RenderCopyEx(r, texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopy(r, texture, &s, &d);
+        });
         return;
     }
     float u0 = sx / t.width, v0 = sy / t.height, u1 = (sx + sw) / t.width, v1 = (sy + sh) / t.height;
@@ -420,93 +432,110 @@ void Renderer::Radial(const CachedTexture* t, const Affine& sm, UiRect r, Color 
 }
 
 void Renderer::SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in) {
-    // Vertex colours carry tint and opacity; a texture's own modulation from an earlier draw must not.
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
     PrepareDraw(nullptr, false);
-    SDL_RenderGeometry(r_, texture, v, vn, idx, in);
+    SdlDraw([r = r_, texture, vs = std::vector<SDL_Vertex>(v, v + vn), is = std::vector<int>(idx, idx + in)] {
+        // Vertex colours carry tint and opacity; a texture's own modulation from an earlier draw must not.
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(r, texture, vs.data(), static_cast<int>(vs.size()), is.data(), static_cast<int>(is.size()));
+    });
 }
 
 void Renderer::PrepareDraw(const SDL_Rect* opaqueCover, bool direct) {
-    if (clearPending_) {
-        clearPending_ = false;
-        bool covered = opaqueCover && clips_.empty() && opaqueCover->x <= 0 && opaqueCover->y <= 0 &&
-                       opaqueCover->x + opaqueCover->w >= viewW_ && opaqueCover->y + opaqueCover->h >= viewH_;
-        stats_.clearSkipped = covered;
-        if (!covered) {
-            SDL_Color c = ToSdl(options_.clearColor);
-            c.a = 255;
-            if (target_) {
-                DirectFill({0, 0, target_->w, target_->h}, c);
-            } else {
-                // The canvas only: a window's letterbox bars stay as they are. No clip applies to the clear.
-                SDL_RenderSetClipRect(r_, nullptr);
-                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRect(r_, nullptr);
-                if (!clips_.empty()) {
-                    SDL_Rect k{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
-                    SDL_RenderSetClipRect(r_, &k);
-                }
-                sdlPending_ = true;
-            }
-        }
+    ClearIfPending(opaqueCover);
+    ++(direct ? stats_.directDraws : stats_.sdlDraws);
+}
+
+void Renderer::ClearIfPending(const SDL_Rect* opaqueCover) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    bool covered = opaqueCover && clips_.empty() && opaqueCover->x <= 0 && opaqueCover->y <= 0 &&
+                   opaqueCover->x + opaqueCover->w >= viewW_ && opaqueCover->y + opaqueCover->h >= viewH_;
+    stats_.clearSkipped = covered;
+    if (covered) return;
+    SDL_Color c = ToSdl(options_.clearColor);
+    c.a = 255;
+    if (target_) {
+        DirectFill({0, 0, target_->w, target_->h}, c, /*useClip=*/false);
+        return;
     }
-    if (direct) {
-        // SDL may still hold earlier draws in its queue; they go first.
-        if (sdlPending_) SDL_RenderFlush(r_);
-        sdlPending_ = false;
-        ++stats_.directDraws;
-    } else {
-        sdlPending_ = true;
-        ++stats_.sdlDraws;
+    // The canvas only: a window's letterbox bars stay as they are. No clip applies to the clear.
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r_, nullptr);
+    if (!clips_.empty()) {
+        SDL_Rect k{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+        SDL_RenderSetClipRect(r_, &k);
     }
 }
 
+void Renderer::SdlDraw(std::function<void()> draw) {
+    if (!target_) {
+        draw();
+        return;
+    }
+    ListedDraw e;
+    e.kind = ListedDraw::Kind::Sdl;
+    e.sdl = sdlCalls_.size();
+    sdlCalls_.push_back({std::move(draw), !clips_.empty(), clips_.empty() ? Clip{} : clips_.back()});
+    drawList_.push_back(e);
+}
+
 namespace {
-// The part of d inside the surface and the clip, as [x0, x1) x [y0, y1).
-struct Span {
-    int x0, y0, x1, y1;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
+template <class Rect>
+Rect Intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+template <class Rect>
+long Area(const Rect& r) {
+    return r.empty() ? 0 : static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+// Covers smaller than this are not worth the bookkeeping of leaving out what is under them.
+constexpr long kMinCoverPixels = 16384;
 }  // namespace
 
-void Renderer::DirectFill(const SDL_Rect& d, const SDL_Color& c) {
-    Span k{std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.w, target_->w), std::min(d.y + d.h, target_->h)};
-    if (!clips_.empty()) {
+Renderer::PixelRect Renderer::Clipped(const SDL_Rect& d, bool useClip) const {
+    PixelRect k{std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.w, target_->w), std::min(d.y + d.h, target_->h)};
+    if (useClip && !clips_.empty()) {
         const Clip& q = clips_.back();
-        k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
+        k = Intersect(k, PixelRect{q.x, q.y, q.x + q.w, q.y + q.h});
     }
-    if (k.empty()) return;
-    stats_.fillPixels += long(k.x1 - k.x0) * (k.y1 - k.y0);
-    auto* base = static_cast<std::uint8_t*>(target_->pixels);
-    for (int y = k.y0; y < k.y1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
-        soft::FillRow(row, k.x1 - k.x0, {c.r, c.g, c.b, c.a});
-    }
+    return k;
+}
+
+void Renderer::DirectFill(const SDL_Rect& d, const SDL_Color& c, bool useClip) {
+    ListedDraw e;
+    e.kind = ListedDraw::Kind::Fill;
+    e.k = Clipped(d, useClip);
+    if (e.k.empty() || c.a == 0) return;
+    e.r = c.r, e.g = c.g, e.b = c.b, e.a = c.a;
+    if (c.a == 255) e.cover = e.k;
+    stats_.fillPixels += Area(e.k);
+    drawList_.push_back(e);
 }
 
 void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend) {
     // Same size: destination pixel (x, y) takes source pixel (x - ox, y - oy).
-    const int ox = d.x - s.x, oy = d.y - s.y;
     const soft::Pixels& src = *t.pixels;
-    Span k{std::max({d.x, 0, ox}), std::max({d.y, 0, oy}), std::min({d.x + d.w, target_->w, ox + src.width}),
-           std::min({d.y + d.h, target_->h, oy + src.height})};
-    if (!clips_.empty()) {
-        const Clip& q = clips_.back();
-        k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
-    }
-    if (k.empty()) return;
-    (blend ? stats_.blendPixels : stats_.copyPixels) += long(k.x1 - k.x0) * (k.y1 - k.y0);
-    auto* base = static_cast<std::uint8_t*>(target_->pixels);
-    const soft::Rgba8 mod{c.r, c.g, c.b, c.a};
-    for (int y = k.y0; y < k.y1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
-        soft::CopyRowSpan(row, src.Row(y - oy), k.x0 - ox, k.x1 - ox, src.rows[y - oy], mod, blend);
-    }
+    ListedDraw e;
+    e.kind = ListedDraw::Kind::Copy;
+    e.ox = d.x - s.x, e.oy = d.y - s.y;
+    e.k = Intersect(Clipped(d, true), PixelRect{e.ox, e.oy, e.ox + src.width, e.oy + src.height});
+    if (e.k.empty() || c.a == 0) return;
+    e.src = &src;
+    e.blend = blend;
+    e.r = c.r, e.g = c.g, e.b = c.b, e.a = c.a;
+    if (!blend)
+        e.cover = e.k;
+    else if (c.a == 255)
+        e.cover = Intersect(e.k, PixelRect{src.opaqueX0 + e.ox, src.opaqueY0 + e.oy, src.opaqueX1 + e.ox,
+                                           src.opaqueY1 + e.oy});
+    (blend ? stats_.blendPixels : stats_.copyPixels) += Area(e.k);
+    drawList_.push_back(e);
 }
 
 void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c,
@@ -515,12 +544,13 @@ void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL
     // The source rectangle inside the picture; samples stay within it (edges repeat).
     const int sx0 = std::clamp(s.x, 0, src.width - 1), sy0 = std::clamp(s.y, 0, src.height - 1);
     const int sx1 = std::clamp(s.x + s.w, sx0 + 1, src.width), sy1 = std::clamp(s.y + s.h, sy0 + 1, src.height);
-    Span k{std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.w, target_->w), std::min(d.y + d.h, target_->h)};
-    if (!clips_.empty()) {
-        const Clip& q = clips_.back();
-        k = {std::max(k.x0, q.x), std::max(k.y0, q.y), std::min(k.x1, q.x + q.w), std::min(k.y1, q.y + q.h)};
-    }
-    if (k.empty()) return;
+    ListedDraw e;
+    e.kind = ListedDraw::Kind::Scaled;
+    e.k = Clipped(d, true);
+    if (e.k.empty() || c.a == 0) return;
+    e.src = &src;
+    e.blend = blend;
+    e.r = c.r, e.g = c.g, e.b = c.b, e.a = c.a;
     // Pixel centres map onto pixel centres: destination i samples at p in the source, mixing floor(p)
     // and the next column (the last one of the rectangle pairs with itself).
     struct Tap {
@@ -532,23 +562,128 @@ void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL
         int lo = static_cast<int>(p);
         return Tap{lo, std::min(lo + 1, srcHi - 1), static_cast<int>((p - lo) * 256.f)};
     };
-    const int n = k.x1 - k.x0;
-    stats_.scaledPixels += long(k.x1 - k.x0) * (k.y1 - k.y0);
-    std::vector<int>& cols = scaleColumns_;
-    cols.resize(static_cast<std::size_t>(n) * 3);
-    int *left = cols.data(), *right = left + n, *fx = right + n;
+    const int n = e.k.x1 - e.k.x0, rows = e.k.y1 - e.k.y0;
+    e.taps = taps_.size();
+    taps_.resize(e.taps + 3 * static_cast<std::size_t>(n) + 3 * static_cast<std::size_t>(rows));
+    int *left = taps_.data() + e.taps, *right = left + n, *fx = right + n, *rowTaps = fx + n;
     for (int i = 0; i < n; ++i) {
-        Tap t = tap(k.x0 + i, d.x, d.w, s.x, s.w, sx0, sx1);
+        Tap t = tap(e.k.x0 + i, d.x, d.w, s.x, s.w, sx0, sx1);
         left[i] = t.lo, right[i] = t.hi, fx[i] = t.w;
     }
-    auto* base = static_cast<std::uint8_t*>(target_->pixels);
-    const soft::Rgba8 mod{c.r, c.g, c.b, c.a};
-    for (int y = k.y0; y < k.y1; ++y) {
-        Tap ty = tap(y, d.y, d.h, s.y, s.h, sy0, sy1);
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * target_->pitch) + k.x0;
-        soft::ScaleRow(row, src.Row(ty.lo), src.Row(ty.hi), src.rows[ty.lo], src.rows[ty.hi], ty.w, left, right, fx, n,
-                       mod, blend);
+    for (int y = 0; y < rows; ++y) {
+        Tap t = tap(e.k.y0 + y, d.y, d.h, s.y, s.h, sy0, sy1);
+        rowTaps[3 * y] = t.lo, rowTaps[3 * y + 1] = t.hi, rowTaps[3 * y + 2] = t.w;
     }
+    if (!blend) {
+        e.cover = e.k;
+    } else if (c.a == 255 && src.opaqueX0 < src.opaqueX1) {
+        // Where all four samples fall in the picture's opaque rectangle, the mix is opaque too. Samples
+        // move left to right and top to bottom, so that is one run of columns and one of rows.
+        auto firstAtLeast = [](const int* v, int from, int to, int stride, int bound) {
+            while (from < to && v[stride * from] < bound) ++from;
+            return from;
+        };
+        const int c0 = firstAtLeast(left, 0, n, 1, src.opaqueX0), c1 = firstAtLeast(right, c0, n, 1, src.opaqueX1);
+        const int r0 = firstAtLeast(rowTaps, 0, rows, 3, src.opaqueY0);
+        const int r1 = firstAtLeast(rowTaps + 1, r0, rows, 3, src.opaqueY1);
+        e.cover = {e.k.x0 + c0, e.k.y0 + r0, e.k.x0 + c1, e.k.y0 + r1};
+    }
+    stats_.scaledPixels += Area(e.k);
+    drawList_.push_back(e);
+}
+
+void Renderer::DrawListedSpan(const ListedDraw& e, int y, int x0, int x1) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
+                                                 static_cast<std::size_t>(y) * target_->pitch);
+    const soft::Rgba8 color{e.r, e.g, e.b, e.a};
+    switch (e.kind) {
+        case ListedDraw::Kind::Fill: soft::FillRow(row + x0, x1 - x0, color); break;
+        case ListedDraw::Kind::Copy:
+            soft::CopyRowSpan(row + x0, e.src->Row(y - e.oy), x0 - e.ox, x1 - e.ox, e.src->rows[y - e.oy], color,
+                              e.blend);
+            break;
+        case ListedDraw::Kind::Scaled: {
+            const int n = e.k.x1 - e.k.x0, at = x0 - e.k.x0;
+            const int* left = taps_.data() + e.taps;
+            const int* right = left + n;
+            const int* fx = right + n;
+            const int* t = fx + n + 3 * (y - e.k.y0);
+            soft::ScaleRow(row + x0, e.src->Row(t[0]), e.src->Row(t[1]), e.src->rows[t[0]], e.src->rows[t[1]], t[2],
+                           left + at, right + at, fx + at, x1 - x0, color, e.blend);
+            break;
+        }
+        case ListedDraw::Kind::Sdl: break;
+    }
+}
+
+void Renderer::RunDrawList() {
+    // Draws in order; each leaves out the pixels that a later draw surely paints over opaquely (whatever
+    // lands on them in between is painted over too). SDL's own draws are done in their place and hide
+    // nothing.
+    std::vector<std::size_t> covers;
+    for (std::size_t i = 0; i < drawList_.size() && options_.skipCovered; ++i)
+        if (Area(drawList_[i].cover) >= kMinCoverPixels) covers.push_back(i);
+    std::size_t nextCover = 0;
+    std::vector<PixelRect>& over = coverScratch_;
+    std::vector<PixelRect>& segments = segmentScratch_;
+    std::vector<int>& bands = bandScratch_;
+    for (std::size_t i = 0; i < drawList_.size(); ++i) {
+        const ListedDraw& e = drawList_[i];
+        while (nextCover < covers.size() && covers[nextCover] <= i) ++nextCover;
+        if (e.kind == ListedDraw::Kind::Sdl) {
+            SdlCall& call = sdlCalls_[e.sdl];
+            SDL_Rect clip{call.clip.x, call.clip.y, call.clip.w, call.clip.h};
+            SDL_RenderSetClipRect(r_, call.clipped ? &clip : nullptr);
+            call.draw();
+            SDL_RenderFlush(r_);
+            continue;
+        }
+        over.clear();
+        bool hidden = false;
+        for (std::size_t j = nextCover; j < covers.size() && !hidden; ++j) {
+            PixelRect o = Intersect(drawList_[covers[j]].cover, e.k);
+            if (o.empty()) continue;
+            hidden = o.x0 == e.k.x0 && o.y0 == e.k.y0 && o.x1 == e.k.x1 && o.y1 == e.k.y1;
+            over.push_back(o);
+        }
+        if (hidden) {
+            ++stats_.hiddenDraws;
+            stats_.hiddenPixels += Area(e.k);
+            continue;
+        }
+        if (over.empty()) {
+            for (int y = e.k.y0; y < e.k.y1; ++y) DrawListedSpan(e, y, e.k.x0, e.k.x1);
+            continue;
+        }
+        // Bands of rows over which the same covers apply; in each, the runs of the row left uncovered.
+        std::sort(over.begin(), over.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
+        bands.assign({e.k.y0, e.k.y1});
+        for (const PixelRect& o : over) bands.insert(bands.end(), {o.y0, o.y1});
+        std::sort(bands.begin(), bands.end());
+        bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
+        long drawn = 0;
+        for (std::size_t b = 0; b + 1 < bands.size(); ++b) {
+            const int ya = bands[b], yb = bands[b + 1];
+            segments.clear();
+            int x = e.k.x0;
+            for (const PixelRect& o : over) {
+                if (o.y0 > ya || o.y1 < yb) continue;
+                if (o.x0 > x) segments.push_back({x, 0, o.x0, 0});
+                x = std::max(x, o.x1);
+                if (x >= e.k.x1) break;
+            }
+            if (x < e.k.x1) segments.push_back({x, 0, e.k.x1, 0});
+            for (const PixelRect& g : segments) drawn += static_cast<long>(g.x1 - g.x0) * (yb - ya);
+            for (int y = ya; y < yb; ++y)
+                for (const PixelRect& g : segments) DrawListedSpan(e, y, g.x0, g.x1);
+        }
+        stats_.hiddenPixels += Area(e.k) - drawn;
+    }
+    drawList_.clear();
+    taps_.clear();
+    sdlCalls_.clear();
+    for (auto& t : retired_) DestroyTexture(t);
+    retired_.clear();
 }
 
 CachedTexture Renderer::Upload(SDL_Surface* s, bool opaque) {
@@ -609,7 +744,7 @@ const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
     auto it = spriteTextures_.find(sprite.get());
     if (it != spriteTextures_.end()) {
         if (it->second.sprite.lock() == sprite) return it->second.tex.usable() ? &it->second.tex : nullptr;
-        DestroyTexture(it->second.tex);  // address reused
+        Retire(it->second.tex);  // address reused
         spriteTextures_.erase(it);
     }
     SDL_Surface* surf = sprite->surface();  // decodes a picture drawn for the first time

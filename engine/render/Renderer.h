@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,6 +37,8 @@ public:
         std::size_t textCachePixels = 8u << 20;
         std::size_t shapeCacheEntries = 384;
         std::size_t shapeCachePixels = 24u << 20;
+        // Memory target: leave out what later draws paint over opaquely (off: draw every pixel, as a reference).
+        bool skipCovered = true;
     };
     struct Stats {
         int nodes = 0;
@@ -43,6 +47,8 @@ public:
         int shapeRasters = 0;  // shapes rasterised this frame
         int directDraws = 0;   // copies and fills done by our own pixel loops (memory surface only)
         int sdlDraws = 0;      // draws handed to SDL_Renderer
+        int hiddenDraws = 0;   // listed draws wholly under later opaque ones, not drawn at all
+        long hiddenPixels = 0;  // pixels of listed draws left out because a later draw paints over them
         bool clearSkipped = false;  // the first draw covered the canvas opaquely, so no clear was needed
         // Pixels our own loops covered: colour fills, copies of opaque pictures, blended copies, scaled ones.
         long fillPixels = 0, copyPixels = 0, blendPixels = 0, scaledPixels = 0;
@@ -56,7 +62,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Draws into this memory surface (32-bit ARGB, the one r renders to) with our own pixel loops where
-    // a draw is an unscaled, axis-aligned copy or fill; the rest still goes through r.
+    // a draw is an axis-aligned copy or fill; the rest still goes through r. The frame's draws are listed
+    // first and done at its end, so that pixels a later draw paints over opaquely are never drawn.
     void SetSoftwareTarget(SDL_Surface* target) { target_ = target; }
 
     // Fills the canvas with the clear colour and draws every root of the scene (no present). The clear
@@ -88,9 +95,43 @@ private:
     // Called before every draw: does the pending clear unless opaqueCover (an opaque draw's rectangle)
     // covers the canvas, and orders SDL's queued draws before our own (direct) ones.
     void PrepareDraw(const SDL_Rect* opaqueCover, bool direct);
-    void DirectFill(const SDL_Rect& d, const SDL_Color& c);
+    void ClearIfPending(const SDL_Rect* opaqueCover);
+    struct Clip {
+        int x, y, w, h;
+    };
+    // A pixel rectangle [x0, x1) x [y0, y1).
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // One draw of the memory target's list: where it lands (clip applied), what of it is surely opaque,
+    // and what it needs to draw any part of a row later.
+    struct ListedDraw {
+        enum class Kind : std::uint8_t { Fill, Copy, Scaled, Sdl } kind = Kind::Fill;
+        bool blend = false;
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;  // fill colour or modulation
+        PixelRect k;
+        PixelRect cover;
+        const soft::Pixels* src = nullptr;
+        int ox = 0, oy = 0;    // copies: destination minus source position
+        std::size_t taps = 0;  // scaled: left, right and weight of each column, then lo, hi, weight of each row
+        std::size_t sdl = 0;   // SDL's draws: index into sdlCalls_
+    };
+    struct SdlCall {
+        std::function<void()> draw;
+        bool clipped = false;
+        Clip clip{};
+    };
+    PixelRect Clipped(const SDL_Rect& d, bool useClip) const;
+    void DirectFill(const SDL_Rect& d, const SDL_Color& c, bool useClip = true);
     void DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
     void DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
+    // A draw through SDL: at once on a window, else listed in its place among our own.
+    void SdlDraw(std::function<void()> draw);
+    void RunDrawList();
+    void DrawListedSpan(const ListedDraw& e, int y, int x0, int x1);
+    // Textures leave at the end of the frame: listed draws may still read them.
+    void Retire(CachedTexture& t);
     struct TextKey {
         std::string text;
         int px, outline, wrap, align;
@@ -127,10 +168,14 @@ private:
 
     SDL_Renderer* r_;
     SDL_Surface* target_ = nullptr;
-    bool sdlPending_ = false;
+    std::vector<ListedDraw> drawList_;
+    std::vector<int> taps_;
+    std::vector<SdlCall> sdlCalls_;
+    std::vector<CachedTexture> retired_;
+    std::vector<PixelRect> coverScratch_, segmentScratch_;
+    std::vector<int> bandScratch_;
     bool clearPending_ = false;
     int viewW_ = 0, viewH_ = 0;
-    std::vector<int> scaleColumns_;  // reused by scaled draws
     Options options_;
     FontBook fonts_;
     bool fontResolved_ = false;
@@ -149,9 +194,6 @@ private:
     TextureCache<TextKey, TextKeyHash> textCache_;
     TextureCache<ShapeRasterKey, ShapeKeyHash> shapeCache_;
     std::unordered_map<const Sprite*, SpriteEntry> spriteTextures_;
-    struct Clip {
-        int x, y, w, h;
-    };
     std::vector<Clip> clips_;
 };
 }  // namespace eng

@@ -135,6 +135,27 @@ Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaque) : width(w
             data.insert(data.end(), src, src + w);
         rows[y] = MeasureRow(Row(y), w);
     }
+    FindOpaqueRect();
+}
+
+void Pixels::FindOpaqueRect() {
+    // From the middle row's opaque run, inset a little more each try, grow up and down while every row's
+    // run holds the columns; keep the largest. A rounded card gives nearly all of itself, a disc a square.
+    if (height == 0) return;
+    const RowSpan& mid = rows[height / 2];
+    const int runWidth = mid.opaqueLast - mid.opaqueFirst;
+    long best = 0;
+    for (int eighth = 0; eighth < 4; ++eighth) {
+        const int inset = runWidth * eighth / 16;
+        const int a = mid.opaqueFirst + inset, b = mid.opaqueLast - inset;
+        if (a >= b) break;
+        auto holds = [&](int y) { return rows[y].opaqueFirst <= a && b <= rows[y].opaqueLast; };
+        int y0 = height / 2, y1 = height / 2 + 1;
+        while (y0 > 0 && holds(y0 - 1)) --y0;
+        while (y1 < height && holds(y1)) ++y1;
+        const long area = static_cast<long>(b - a) * (y1 - y0);
+        if (area > best) best = area, opaqueX0 = a, opaqueX1 = b, opaqueY0 = y0, opaqueY1 = y1;
+    }
 }
 
 namespace {

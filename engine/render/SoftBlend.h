@@ -26,10 +26,16 @@ struct Pixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> data;  // width * height, row after row
     std::vector<RowSpan> rows;
+    // A rectangle [x0, x1) x [y0, y1) of fully opaque pixels, as large as a quick search finds (empty when
+    // the picture has none worth knowing): what a draw of the picture surely paints over.
+    int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
     // Copies rows of `pitch` bytes from 32-bit ARGB memory and measures them; opaque: the top byte is
     // padding (32-bit RGB) and reads as fully opaque.
     Pixels(const void* argb, int w, int h, int pitch, bool opaque = false);
     const std::uint32_t* Row(int y) const { return data.data() + static_cast<std::size_t>(y) * width; }
+
+private:
+    void FindOpaqueRect();
 };
 
 // Fills n pixels with colour c: stored as is when opaque, blended otherwise.

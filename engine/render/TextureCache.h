@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <unordered_map>
 
@@ -23,8 +24,8 @@ struct CachedTexture {
 template <class Key, class Hash>
 class TextureCache {
 public:
-    TextureCache(std::size_t maxEntries, std::size_t maxPixels, void (*destroy)(CachedTexture&))
-        : maxEntries_(maxEntries), maxPixels_(maxPixels), destroy_(destroy) {}
+    TextureCache(std::size_t maxEntries, std::size_t maxPixels, std::function<void(CachedTexture&)> destroy)
+        : maxEntries_(maxEntries), maxPixels_(maxPixels), destroy_(std::move(destroy)) {}
     ~TextureCache() { Clear(); }
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -58,7 +59,7 @@ private:
         order_.erase(it);
     }
     std::size_t maxEntries_, maxPixels_;
-    void (*destroy_)(CachedTexture&);
+    std::function<void(CachedTexture&)> destroy_;
     std::size_t pixels_ = 0;
     std::list<Entry> order_;
     std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Json.h"
@@ -438,5 +439,37 @@ TEST(Render, OwnPixelLoopsMatchSdlsRenderer) {
                 differ += d > 3;
             }
         EXPECT_LT(differ, 1334 * 750 / 500) << "pixels off by more than 3; worst " << worst;
+    }
+}
+
+// Pixels that a later draw paints over opaquely are left out; the frame must come out the same to the
+// byte as one that draws everything, with a lid laid over copies, fills, SDL's rotated and radial draws,
+// a faded group and a mask.
+TEST(Render, LeavingOutCoveredPixelsDrawsTheSameFrame) {
+    test::Harness h;
+    Node* screen = Build(kScreen);
+    ASSERT_NE(screen, nullptr);
+    Node* lid = Build(R"({"name": "Lid", "rect": {"pos": [-100, -190], "size": [520, 150]},
+                          "image": {"shape": "rounded", "radius": 30, "color": "#ffffff"}})");
+    ASSERT_NE(lid, nullptr);
+    screen->Find("Play")->rect.scale = {1.07f, 1.07f};
+    Renderer::Options all;
+    all.skipCovered = false;
+    HeadlessRenderer skipping, drawingAll(all);
+    for (int frame = 0; frame < 6; ++frame) {
+        h.Frames(1);
+        lid->rect.anchoredPosition.x += 40;  // slides over the row of shapes
+        skipping.Render(h.rt());
+        drawingAll.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GT(skipping.renderer()->stats().hiddenPixels, 100000);
+        EXPECT_EQ(drawingAll.renderer()->stats().hiddenPixels, 0);
+        SDL_Surface* a = skipping.surface();
+        SDL_Surface* b = drawingAll.surface();
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        EXPECT_EQ(differ, 0) << "rows that differ";
     }
 }
