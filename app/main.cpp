@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     shot->add_option("--seed", opt.seed, "seed of the random generator");
     shot->add_option("--seconds", opt.seconds, "game time to let the screen settle before the shot");
     shot->add_option("--size", opt.size, "device size to render at, WIDTHxHEIGHT (default 1334x750)");
-    shot->add_option("--cards", opt.roundCards, "RaltoMainGame: cards in the round (1 to 4)")->check(CLI::Range(1, 4));
-    shot->add_option("--played", opt.roundPlayed, "RaltoMainGame: seconds of play before the shot")
+    shot->add_option("--cards", opt.roundCards, "round screens (RaltoMainGame, VdioBingoMainGame): cards in the round (1 to 4)")->check(CLI::Range(1, 4));
+    shot->add_option("--played", opt.roundPlayed, "round screens: seconds of play before the shot")
         ->check(CLI::Range(0.0, 600.0));
 
     AddExtraCommands(app);

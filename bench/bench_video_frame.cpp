@@ -44,9 +44,11 @@ struct VideoRoundBench {
 
 // One frame of the four-card video round mid-play: the tick (calling, daubs, rack moves, tweens) and a full
 // software render at 1334 x 750.
+// The counters are per frame, averaged over the run (balls come, move and settle across the frames).
 void BM_VideoRoundFrameFourCards(benchmark::State& state) {
     VideoRoundBench b;
     eng::HeadlessRenderer r;
+    double nodes = 0, fill = 0, copy = 0, blend = 0, scaled = 0, sdl = 0;
     for (auto _ : state) {
         if (!b.Playing()) {
             state.PauseTiming();
@@ -56,7 +58,17 @@ void BM_VideoRoundFrameFourCards(benchmark::State& state) {
         b.rt.Tick(VideoRoundPlay::kFrame);
         VideoRoundPlay::DismissPopups(b.rt);
         r.Render(b.rt);
+        const auto& st = r.renderer()->stats();
+        nodes += st.nodes, fill += st.fillPixels, copy += st.copyPixels, blend += st.blendPixels;
+        scaled += st.scaledPixels, sdl += st.sdlDraws;
     }
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["nodes"] = benchmark::Counter(nodes, avg);
+    state.counters["fill"] = benchmark::Counter(fill, avg);
+    state.counters["copy"] = benchmark::Counter(copy, avg);
+    state.counters["blend"] = benchmark::Counter(blend, avg);
+    state.counters["scaled"] = benchmark::Counter(scaled, avg);
+    state.counters["sdl"] = benchmark::Counter(sdl, avg);
 }
 BENCHMARK(BM_VideoRoundFrameFourCards)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
 #include "engine/Prefs.h"
+#include "monetization/AdsSuperManager.h"
+#include "monetization/HouseAdNetwork.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
@@ -140,11 +143,13 @@ TEST_F(VideoRound, AutoDaubMarksEachCalledNumberOnEveryCardOneAndAHalfSecondsAft
             if (ball > 0)
                 while (round()->_showedNumbers.size() == shown) h.Frames(1);
             const int number = round()->_showedNumbers.back();
+            // The free centre is daubed from the start, whatever is called.
+            auto isCentre = [](const BingoGirdNode* c) { return c->hori == 2 && c->vert == 2; };
             auto openCells = [&] {
                 int open = 0, all = 0;
                 for (RaltoGamePanelCtrl* p : round()->m_Panels) {
-                    open += static_cast<int>(p->GetNodesByNumber(number, false).size());
-                    all += static_cast<int>(p->GetNodesByNumber(number, true).size());
+                    for (const BingoGirdNode* c : p->GetNodesByNumber(number, false)) open += isCentre(c) ? 0 : 1;
+                    for (const BingoGirdNode* c : p->GetNodesByNumber(number, true)) all += isCentre(c) ? 0 : 1;
                 }
                 return std::pair{open, all};
             };
@@ -337,24 +342,58 @@ TEST_F(VideoRound, TheSettingsPanelHoldsTheCallingAndResumesIt) {
 }
 
 TEST_F(VideoRound, BackToTheLobbyFromTheSettingsPaysNothingAndKeepsTheStakeSpent) {
-    PlayerGlobalData::SetPlayerDiamonCount(50);
-    D::SetsystemyCallNumberSpeedLevel(5);
-    D::SetvdioBingoIsAutoSelectNumber(1);
-    VideoRoundPlay::Open(4);
-    ASSERT_TRUE(BingoRoundRules::PayStake());
-    const double afterStake = PlayerGlobalData::PlayerDiamonCount();
-    EXPECT_LT(afterStake, 50);
-    ASSERT_TRUE(VideoRoundPlay::StepUntilPlaying(h.rt()));
-    VideoRoundPlay::PlayFor(h.rt(), 20, false);
-    ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoGame/Tools/menu"));
-    h.Step(0.4);  // the panel grows in
-    ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoSetUI/Content/ReturnGame"));
-    h.Step(5);
-    EXPECT_FALSE(RoundOpen());
-    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::VdioBingoSetUI));
-    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::RaltoSumary));
-    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::Dating2UI));
-    EXPECT_EQ(PlayerGlobalData::PlayerDiamonCount(), afterStake);
+    // Without an interstitial ready the lobby opens at once; with one, it opens as the ad comes up, under it.
+    for (bool adReady : {false, true}) {
+        SCOPED_TRACE(adReady ? "interstitial ready" : "no interstitial");
+        if (adReady) {
+            HouseAdNetwork::Settings quick;
+            quick.fillRate = 1;
+            quick.loadSeconds = 1;
+            h.rt().SetService<IAdNetwork>(std::make_shared<HouseAdNetwork>(quick, 11));
+            h.Frames(1);
+            AdsSuperManager::instance()->Init();
+            h.Step(2);
+            ASSERT_TRUE(AdsSuperManager::instance()->InterAdIsLoad());
+        }
+        PlayerGlobalData::SetPlayerDiamonCount(50);
+        D::SetsystemyCallNumberSpeedLevel(5);
+        D::SetvdioBingoIsAutoSelectNumber(1);
+        VideoRoundPlay::Open(4);
+        ASSERT_TRUE(BingoRoundRules::PayStake());
+        const double afterStake = PlayerGlobalData::PlayerDiamonCount();
+        EXPECT_LT(afterStake, 50);
+        ASSERT_TRUE(VideoRoundPlay::StepUntilPlaying(h.rt()));
+        VideoRoundPlay::PlayFor(h.rt(), 20, false);
+        ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoGame/Tools/menu"));
+        h.Step(0.4);  // the panel grows in
+        ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoSetUI/Content/ReturnGame"));
+        EXPECT_FALSE(RoundOpen());
+        EXPECT_EQ(UIManager::instance()->IsOpen(&UIType::Dating2UI), !adReady);
+        h.Step(0.1);
+        EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::Dating2UI));
+        EXPECT_EQ(h.Find("[HouseAds]/HouseInterstitial") != nullptr, adReady);
+        h.Step(5);
+        EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::VdioBingoSetUI));
+        EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::RaltoSumary));
+        EXPECT_EQ(PlayerGlobalData::PlayerDiamonCount(), afterStake);
+        UIManager::instance()->Close(&UIType::Dating2UI);
+        h.Frames(2);
+    }
+}
+
+TEST_F(VideoRound, TheMenuPausesOnlyARoundThatIsPlaying) {
+    const GameState cases[] = {GameState::PlayIng, GameState::Stop, GameState::GameOver};
+    for (GameState before : cases) {
+        SCOPED_TRACE(static_cast<int>(before));
+        Start(1, 5);
+        D::gameState() = before;
+        ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoGame/Tools/menu"));
+        EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::VdioBingoSetUI));
+        EXPECT_EQ(D::gameState(), before == GameState::PlayIng ? GameState::Stop : before);
+        UIManager::instance()->Close(&UIType::VdioBingoSetUI);
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        h.Frames(2);
+    }
 }
 
 TEST_F(VideoRound, OnlyThePlayersVeryFirstRoundShowsTheRulesBeforeTheCountdown) {
