@@ -10,7 +10,6 @@
 #include "bingo/BingoPatterns.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
-#include "core/CommonTools.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
@@ -48,14 +47,16 @@ bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin
 // ---- the plan on small fixed arrays ----
 // The plan runs for every round of the simulator, so it works on small arrays without touching the heap,
 // and tests and adds numbers without branching on them (whether a number is new is a coin toss the
-// processor cannot predict). It draws from the generator exactly as the list operations do: the same
-// shuffles of the same lists in the same order.
+// processor cannot predict). It shuffles the same lists in the same order as the list operations do, so
+// it plans what they plan, draw for draw.
+
+using Planner = VdioBingoNumberPlanner;
 
 constexpr int kMaxPlanCards = 4;  // a round has one to four cards
 constexpr int kKeysPerCard = 6;
 constexpr int kLineLength = 4;
 constexpr int kPositions = BingoShape::kMaxSide * BingoShape::kMaxSide;
-constexpr int kBalls = VdioBingoNumberPlanner::_bingoNnmbersCount;
+constexpr int kBalls = Planner::_bingoNnmbersCount;
 constexpr int kBoardNumbers = 75;
 
 // The board's numbers are 1..75; anything else a card may hold is never planned.
@@ -63,15 +64,6 @@ bool IsBoardNumber(int n) { return n >= 1 && n <= kBoardNumbers; }
 
 // A flag per board number, indexed by the number (index 0 stands for "no board number").
 using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
-
-// The game's list shuffle (CommonTools::RandomConfuseList from 0): every position swapped with a uniformly
-// chosen one, in order. The generator is copied in for the loop so that its state can stay in registers.
-template <class T>
-void Shuffle(T* items, int n, eng::Random& random) {
-    eng::Random r = random;
-    for (int i = 0; i < n; ++i) std::swap(items[i], items[r.Range(0, n)]);
-    random = r;
-}
 
 // The ball list being built: at most 29 different board numbers, and a flag for each number it holds.
 struct BallList {
@@ -101,7 +93,7 @@ struct CardPlan {
     bool hasLines[kKeysPerCard];  // a key without lines adds none and draws nothing for them
     Line lines[kKeysPerCard][2];
     int lineSize[kKeysPerCard][2];
-    int firstLine[kKeysPerCard];  // which of the slot's two lines is first now
+    int lineOrder[kKeysPerCard][2];  // the slot's two lines, in their current order
     std::uint32_t nonKeys = 0;  // the positions of the non-key list (a bit each, in position order)
     const BingoShape* shape = nullptr;  // counts a shape that is not a 5 x 5 card
 
@@ -113,7 +105,8 @@ struct CardPlan {
         keyNumber[s] = numbers[position];
         hasLines[s] = false;
         lineSize[s][0] = lineSize[s][1] = 0;
-        firstLine[s] = 0;
+        lineOrder[s][0] = 0;
+        lineOrder[s][1] = 1;
         return s;
     }
 };
@@ -242,11 +235,8 @@ int CountBingos(const CardPlan* cards, int count, const CardCells& cells, const 
 // numbers not yet in the list, until it is full.
 void AddKeyLine(CardPlan& card, int slot, BallList& list, eng::Random& random) {
     if (!card.hasLines[slot]) return;
-    // The list shuffle of two: its two swaps undo each other unless both draws pick the same place.
-    const int first = random.Range(0, 2);
-    const int second = random.Range(0, 2);
-    card.firstLine[slot] ^= first == second ? 1 : 0;
-    const int l = card.firstLine[slot];
+    Planner::Shuffle(card.lineOrder[slot], 2, random);
+    const int l = card.lineOrder[slot][0];
     for (int i = 0; i < card.lineSize[slot][l] && list.size < kBalls; ++i)
         list.Push(card.numbers[card.lines[slot][l][static_cast<std::size_t>(i)]]);
 }
@@ -255,7 +245,7 @@ void AddKeyLine(CardPlan& card, int slot, BallList& list, eng::Random& random) {
 // if still short, any number that is no card's key.
 void FillWithOthers(BallList& list, const NumberFlags& isKey, int* pool, int poolSize, eng::Random& random) {
     if (list.size < kBalls) {
-        Shuffle(pool, poolSize, random);
+        Planner::Shuffle(pool, poolSize, random);
         // A small pool is only dipped into (its first a + 1), so that the rest of the list comes from all
         // over the board.
         const int a = random.Range(14, 17);
@@ -265,21 +255,20 @@ void FillWithOthers(BallList& list, const NumberFlags& isKey, int* pool, int poo
     if (list.size < kBalls) {
         int all[kBoardNumbers];
         for (int i = 0; i < kBoardNumbers; ++i) all[i] = i + 1;
-        Shuffle(all, kBoardNumbers, random);
+        Planner::Shuffle(all, kBoardNumbers, random);
         int n = 0;
         for (int i = 0; i < kBoardNumbers; ++i) {
             all[n] = all[i];
             n += isKey[static_cast<std::size_t>(all[i])] ? 0 : 1;
         }
-        Shuffle(all, n, random);
+        Planner::Shuffle(all, n, random);
         for (int i = 0; i < n && list.size < kBalls; ++i) list.Push(all[i]);
     }
 }
 
 // The plan (RealGetBingoNumber's steps) over the cards.
-std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingoNumberPlanner::PlanReport& report,
+std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& report,
                            eng::Random& random) {
-    using Planner = VdioBingoNumberPlanner;
     const int target = bingoCount < 0 ? 0 : bingoCount;
     const int tolerance = static_cast<int>(std::floor(0.3 * target));
 
@@ -310,10 +299,10 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingo
         int remaining = target;
         int order[kMaxPlanCards];
         for (int c = 0; c < count; ++c) order[c] = c;
-        Shuffle(order, count, random);
+        Planner::Shuffle(order, count, random);
         for (int i = 0; i < count; ++i) {
             CardPlan& card = cards[order[i]];
-            Shuffle(card.keyOrder, card.keyCount, random);
+            Planner::Shuffle(card.keyOrder, card.keyCount, random);
             const int m = std::min(remaining, Planner::kMaxKeysPerCard);
             for (int k = 0; k < m && k < card.keyCount && list.size < kBalls; ++k) {
                 const int slot = card.keyOrder[k];
@@ -329,8 +318,8 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, VdioBingo
         report.met = target == 0 ? sum == 0 : (sum == target || std::abs(sum - target) <= tolerance);
         if (report.met) break;
     }
-    Shuffle(list.items, list.size, random);
-    Shuffle(list.items, list.size, random);
+    Planner::Shuffle(list.items, list.size, random);
+    Planner::Shuffle(list.items, list.size, random);
     return std::vector<int>(list.items, list.items + list.size);
 }
 
@@ -341,7 +330,7 @@ int MoveDiamondNumber(std::vector<int>& numbers, int diamond) {
     if (diamond == -1 || numbers.empty()) return -1;
     if (PlayerDataMannager::playerGameDiamonCount() > 0) return -1;
     const int p = eng::Runtime::Current().random.Range(
-        0, std::min<int>(VdioBingoNumberPlanner::kDiamondPositions, static_cast<int>(numbers.size())));
+        0, std::min<int>(Planner::kDiamondPositions, static_cast<int>(numbers.size())));
     auto it = std::find(numbers.begin(), numbers.end(), diamond);
     if (it != numbers.end())
         std::swap(*it, numbers[static_cast<std::size_t>(p)]);
@@ -436,7 +425,7 @@ void VdioBingoNumberPlanner::AddNoKeyNumberToTarget(NumberKeyMap& keyToNoKeyMap,
                                                     int maxCount) {
     auto* lines = keyToNoKeyMap.find(key);
     if (!lines) return;
-    CommonTools::RandomConfuseList(*lines, 0);
+    Shuffle(lines->data(), 2, eng::Runtime::Current().random);
     for (int n : (*lines)[0]) {
         if (static_cast<int>(temp.size()) >= maxCount) return;
         if (!Contains(temp, n)) temp.push_back(n);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "bingo/BingoShape.h"
 #include "bingo/FlatMap.h"
 #include "bingo/FixedList.h"
+#include "engine/Random.h"
 
 class RaltoGird;
 
@@ -63,6 +65,23 @@ public:
     static int GetdiamonNumber(Cards cards);
 
     const PlanReport& lastPlan() const { return m_LastPlan; }
+
+    // The planner's list shuffle: the game's (CommonTools::RandomConfuseList: every place in turn swapped
+    // with a uniformly chosen one), with two places from each 64-bit draw, its high and its low half. The
+    // plan shuffles hundreds of places, and the generator's step is most of what a place costs.
+    template <class T>
+    static void Shuffle(T* items, int n, eng::Random& random) {
+        eng::Random r = random;  // a copy, so that the state can stay in registers for the loop
+        auto below = [n](std::uint64_t bits32) { return static_cast<int>((bits32 * static_cast<std::uint64_t>(n)) >> 32); };
+        int i = 0;
+        for (; i + 1 < n; i += 2) {
+            const std::uint64_t w = r.Next();
+            std::swap(items[i], items[below(w >> 32)]);
+            std::swap(items[i + 1], items[below(w & 0xffffffffu)]);
+        }
+        if (i < n) std::swap(items[i], items[below(r.Next() >> 32)]);
+        random = r;
+    }
 
     // Bingos the list makes over the shapes, each with its centre free.
     static int CountShapesBingo(std::vector<BingoShape>& shapes, const std::vector<int>& numbers);

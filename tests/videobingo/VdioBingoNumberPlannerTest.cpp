@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "bingo/BingoPatterns.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
-#include "core/CommonTools.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
@@ -269,7 +270,13 @@ TEST(VdioBingoNumberPlanner, PlansFromCardsEqualPlansFromTheirShapes) {
 namespace {
 bool Has(const std::vector<int>& list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
-// The plan written the plain way, list by list, with the game's list shuffle: the cards' shapes with their
+// The planner's shuffle on a vector.
+template <class T>
+void Shuffle(std::vector<T>& list) {
+    VdioBingoNumberPlanner::Shuffle(list.data(), static_cast<int>(list.size()), eng::Runtime::Current().random);
+}
+
+// The plan written the plain way, list by list, with the planner's list shuffle: the cards' shapes with their
 // keys, the key and non-key pools, and up to ten attempts of keys with one of their lines, the fill and the
 // count; then two shuffles and the diamond rule.
 std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGird*> cards, int target) {
@@ -299,9 +306,9 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
         int remaining = target;
         std::vector<int> order;
         for (int c = 0; c < static_cast<int>(cards.size()); ++c) order.push_back(c);
-        order = CommonTools::GetRandomConfuseList(order, 0);
+        Shuffle(order);
         for (int c : order) {
-            CommonTools::RandomConfuseList(keys[c], 0);
+            Shuffle(keys[c]);
             const int m = std::min(remaining, P::kMaxKeysPerCard);
             for (int k = 0; k < m && k < static_cast<int>(keys[c].size()) && list.size() < 29u; ++k) {
                 if (Has(list, keys[c][k])) continue;
@@ -311,7 +318,7 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
             remaining -= m;
         }
         if (list.size() < 29u) {
-            CommonTools::RandomConfuseList(nonKeyPool, 0);
+            Shuffle(nonKeyPool);
             const int a = random.Range(14, 17);
             for (int i = 0; i < static_cast<int>(nonKeyPool.size()); ++i) {
                 if ((i > a && nonKeyPool.size() < 29u) || list.size() >= 29u) break;
@@ -321,11 +328,11 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
         if (list.size() < 29u) {
             std::vector<int> all;
             for (int n = 1; n <= 75; ++n) all.push_back(n);
-            CommonTools::RandomConfuseList(all, 0);
+            Shuffle(all);
             std::vector<int> others;
             for (int n : all)
                 if (!Has(keyPool, n)) others.push_back(n);
-            CommonTools::RandomConfuseList(others, 0);
+            Shuffle(others);
             for (int n : others)
                 if (list.size() < 29u && !Has(list, n)) list.push_back(n);
         }
@@ -339,8 +346,8 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
         const int tolerance = static_cast<int>(0.3 * target);
         if (target == 0 ? sum == 0 : std::abs(sum - target) <= tolerance) break;
     }
-    CommonTools::RandomConfuseList(list, 0);
-    CommonTools::RandomConfuseList(list, 0);
+    Shuffle(list);
+    Shuffle(list);
     planner.CreateDiamonNumber(list, cards);
     return list;
 }
@@ -374,4 +381,36 @@ TEST(VdioBingoNumberPlanner, PlansExactlyWhatThePlainListPlanPlans) {
         EXPECT_EQ(after, h.rt().random.Next()) << "seed " << seed;  // the same draws, no more, no fewer
     }
     EXPECT_GT(diamonds, 100);
+}
+
+// The planner takes two places from each draw of the generator; its shuffle still orders a list exactly as
+// likely as the game's list shuffle does (every place in turn swapped with any place), which is not uniform.
+TEST(VdioBingoNumberPlanner, ShuffleOrdersListsAsLikelyAsTheGamesListShuffle) {
+    test::Harness h;
+    for (const int n : {3, 4, 5}) {
+        SCOPED_TRACE(n);
+        // The game's shuffle, exactly: every sequence of n swap places is equally likely.
+        std::map<std::vector<int>, double> exact;
+        int paths = 1;
+        for (int i = 0; i < n; ++i) paths *= n;
+        for (int path = 0; path < paths; ++path) {
+            std::vector<int> list(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)] = i;
+            for (int i = 0, rest = path; i < n; ++i, rest /= n) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(rest % n)]);
+            exact[list] += 1.0 / paths;
+        }
+        const int shuffles = 300000;
+        std::map<std::vector<int>, int> seen;
+        for (int s = 0; s < shuffles; ++s) {
+            std::vector<int> list(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)] = i;
+            Shuffle(list);
+            ++seen[list];
+        }
+        ASSERT_EQ(seen.size(), exact.size());
+        for (const auto& [order, p] : exact) {
+            const double sigma = std::sqrt(p * (1 - p) / shuffles);
+            EXPECT_NEAR(static_cast<double>(seen[order]) / shuffles, p, 5 * sigma);
+        }
+    }
 }

@@ -143,11 +143,13 @@ TEST_F(VideoRound, AutoDaubMarksEachCalledNumberOnEveryCardOneAndAHalfSecondsAft
             if (ball > 0)
                 while (round()->_showedNumbers.size() == shown) h.Frames(1);
             const int number = round()->_showedNumbers.back();
+            // The free centre is daubed from the start, whatever is called.
+            auto isCentre = [](const BingoGirdNode* c) { return c->hori == 2 && c->vert == 2; };
             auto openCells = [&] {
                 int open = 0, all = 0;
                 for (RaltoGamePanelCtrl* p : round()->m_Panels) {
-                    open += static_cast<int>(p->GetNodesByNumber(number, false).size());
-                    all += static_cast<int>(p->GetNodesByNumber(number, true).size());
+                    for (const BingoGirdNode* c : p->GetNodesByNumber(number, false)) open += isCentre(c) ? 0 : 1;
+                    for (const BingoGirdNode* c : p->GetNodesByNumber(number, true)) all += isCentre(c) ? 0 : 1;
                 }
                 return std::pair{open, all};
             };
