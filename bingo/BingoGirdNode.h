@@ -27,6 +27,9 @@ public:
     static constexpr float kAnimationDelay = 0.5f;
 
     void InitItem(eng::Node* item);
+    // The cell as a new deal finds it (no number, nothing on it, undaubed, nothing credited, no object),
+    // in the same place on the same grid. Every field a deal or a daub changes is reset here.
+    void StartAfresh();
     void SetNumber(int num);
     // The daub. A cell already daubed with its mark showing is left alone; one marked without showing
     // (an auto-daub's first step) goes through again. The reward is credited on the first daub that asks

@@ -91,16 +91,9 @@ void RaltoGird::ResetCells() {
     }
     // A headless card (the simulator deals thousands a second) keeps its cells in their places and starts
     // each one afresh: cheaper than making 25 new ones.
-    static const BingoGirdNode fresh;
     for (auto& cell : m_AllNewGirdNoes) {
         if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
-        const eng::Vec3 pos = cell.pos;
-        const std::uint8_t h = cell.hori, v = cell.vert;
-        cell = fresh;
-        cell.pos = pos;
-        cell.hori = h;
-        cell.vert = v;
-        cell.owner = this;
+        cell.StartAfresh();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -388,4 +389,46 @@ TEST_F(CardFixture, DealingAnewDropsTheOldCellsPendingAnimations) {
     EXPECT_TRUE(hud.calls.empty());
     EXPECT_EQ(grid->GetNode(1, 1)->itemState, ItemState::UnSelected);
     hudLink.Reset();
+}
+
+// A headless card keeps its cells between deals: each one must come back as a new card's cell would be.
+TEST(RaltoGird, AHeadlessCardDealtAnewHasTheCellsOfANewCard) {
+    test::Harness h;
+    G::gameNowrRoomId() = 1;
+    auto usedCard = std::make_shared<RaltoGird>(), freshCard = std::make_shared<RaltoGird>();
+    RaltoGird &used = *usedCard, &fresh = *freshCard;
+    used.InitGridNumber(RaltoGird::DealNumbers());
+    for (int i = 0; i < 25; ++i) {
+        BingoGirdNode& cell = used.allNewGirdNodes()[static_cast<std::size_t>(i)];
+        cell.SetNodeItemType(static_cast<ItemType>(1 + i % 8), false);
+        cell.useTimesForBingoShape = 3;
+        cell.type = 2;
+        cell.index = 7;
+        if (i % 3 == 0) cell.SetNodeSelectd(true, true, false);
+        if (i % 3 == 1) cell.SetNodeSelectd(false, false, false);
+    }
+    const std::uint32_t before = used.cellGeneration();
+    used.ResetCells();
+    EXPECT_EQ(used.cellGeneration(), before + 1);
+    const std::vector<int> numbers = RaltoGird::DealNumbers();
+    used.InitGridNumber(numbers);
+    fresh.InitGridNumber(numbers);
+    for (int i = 0; i < 25; ++i) {
+        const BingoGirdNode& a = used.allNewGirdNodes()[static_cast<std::size_t>(i)];
+        const BingoGirdNode& b = fresh.allNewGirdNodes()[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.number, b.number);
+        EXPECT_EQ(a.itemType, b.itemType);
+        EXPECT_EQ(a.itemState, b.itemState);
+        EXPECT_EQ(a.useTimesForBingoShape, b.useTimesForBingoShape);
+        EXPECT_EQ(a.markShown(), b.markShown());
+        EXPECT_EQ(a.labelShown(), b.labelShown());
+        EXPECT_EQ(a.credited(), b.credited());
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.index, b.index);
+        EXPECT_EQ(a.hori, b.hori);
+        EXPECT_EQ(a.vert, b.vert);
+        EXPECT_EQ(a.owner, &used);
+        EXPECT_EQ(a.girdItem.Get(), nullptr);
+    }
 }
