@@ -1,6 +1,7 @@
 #include "engine/render/SoftBlend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace eng::soft {
@@ -123,6 +124,8 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
 }
 
 Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaque) : width(w), height(h) {
+    static std::atomic<std::uint64_t> made{0};
+    serial = ++made;
     // Appended row by row: a picture's worth of memory is never cleared first only to be overwritten.
     data.reserve(static_cast<std::size_t>(w) * h);
     rows.resize(static_cast<std::size_t>(h));

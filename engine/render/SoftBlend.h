@@ -29,6 +29,9 @@ struct Pixels {
     // A rectangle [x0, x1) x [y0, y1) of fully opaque pixels, as large as a quick search finds (empty when
     // the picture has none worth knowing): what a draw of the picture surely paints over.
     int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
+    // Different for every picture made in this process, so a frame can tell a picture from one that
+    // took its place in memory.
+    std::uint64_t serial = 0;
     // Copies rows of `pitch` bytes from 32-bit ARGB memory and measures them; opaque: the top byte is
     // padding (32-bit RGB) and reads as fully opaque.
     Pixels(const void* argb, int w, int h, int pitch, bool opaque = false);
