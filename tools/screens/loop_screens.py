@@ -81,7 +81,8 @@ def level_card(x):
                 node("Hole", (0, -8), (10, 16), image={"shape": "rounded", "radius": 5, "color": "#6e3400"})],
                  image={"color": "#00000000"})],
              button={"transition": "scale"},
-             image={"shape": "rounded", "radius": 26, "color": "#0a0f2ec0", "outline": {"color": "#8fa8ff", "width": 4}}),
+             # A clear cover that takes the taps: the lobby dims the card's face itself (pill included).
+             image={"color": "#00000000"}),
     ])
 
 
