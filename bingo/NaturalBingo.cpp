@@ -27,7 +27,7 @@ constexpr std::array<int, 24> kOffCentre{0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 
 }  // namespace
 
 NaturalBingo::NaturalBingo(int cards, std::uint64_t seed) : cards_(std::clamp(cards, 1, 4)), random_(seed) {
-    for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint8_t>(i + 1);
+    for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint32_t>(i + 1);
     for (int c = 0; c < cards_; ++c) BingoDeal::DealCard(random_, numbers_[c]);
     NewGame();
 }
@@ -88,13 +88,13 @@ void NaturalBingo::CardCalls(int c, Calls& out) {
         if (i != kCentre) out[i] = static_cast<std::uint8_t>(PlaceOf(numbers_[c][i]));
 }
 
-inline void NaturalBingo::LoneCardCalls(eng::Random& random, std::uint8_t* places, Calls& calls) {
+inline void NaturalBingo::LoneCardCalls(eng::Random& random, std::uint32_t* places, Calls& calls) {
     calls[kCentre] = 0;
     int handed = 0;
     auto take = [&](std::uint64_t half, int cell) {
         const int j = handed + static_cast<int>((half * static_cast<unsigned>(kBalls - handed)) >> 32);
         std::swap(places[handed], places[j]);
-        calls[cell] = places[handed++];
+        calls[cell] = static_cast<std::uint8_t>(places[handed++]);
     };
     for (int pair = 0; pair < 12; ++pair) {
         const std::uint64_t x = random.Next();
@@ -111,7 +111,7 @@ void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBal
     }
     // NewGame and FirstPattern of a lone card, game after game, on locals.
     eng::Random random = random_;
-    std::uint8_t places[kBalls];
+    std::uint32_t places[kBalls];
     std::memcpy(places, places_, sizeof places);
     Calls calls;
     for (long long g = 0; g < games; ++g) {
