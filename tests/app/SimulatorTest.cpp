@@ -201,6 +201,8 @@ TEST(Simulator, ShortcutRoundsGiveThePlainRoundsFigures) {
         EXPECT_EQ(fast->poolCoins, plain->poolCoins);
         EXPECT_EQ(fast->xp, plain->xp);
         EXPECT_EQ(fast->winningRounds, plain->winningRounds);
-        if (cards == 4) EXPECT_GT(fast->poolCashOuts, 0);  // the pool's sums were read, not only written
+        if (cards == 4) {
+            EXPECT_GT(fast->poolCashOuts, 0);  // the pool's sums were read, not only written
+        }
     }
 }
