@@ -27,7 +27,7 @@ constexpr std::array<int, 24> kOffCentre{0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 
 }  // namespace
 
 NaturalBingo::NaturalBingo(int cards, std::uint64_t seed) : cards_(std::clamp(cards, 1, 4)), random_(seed) {
-    for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint32_t>(i + 1);
+    for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint8_t>(i + 1);
     for (int c = 0; c < cards_; ++c) BingoDeal::DealCard(random_, numbers_[c]);
     NewGame();
 }
@@ -88,7 +88,8 @@ void NaturalBingo::CardCalls(int c, Calls& out) {
         if (i != kCentre) out[i] = static_cast<std::uint8_t>(PlaceOf(numbers_[c][i]));
 }
 
-inline void NaturalBingo::LoneCardCalls(eng::Random& random, std::uint32_t* places, Calls& calls) {
+template <class Place>
+inline void NaturalBingo::LoneCardCalls(eng::Random& random, Place* places, Calls& calls) {
     calls[kCentre] = 0;
     int handed = 0;
     auto take = [&](std::uint64_t half, int cell) {
@@ -111,8 +112,9 @@ void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBal
     }
     // NewGame and FirstPattern of a lone card, game after game, on locals.
     eng::Random random = random_;
+    // The places in whole words while the games run: the shuffle's swaps are faster on them than on bytes.
     std::uint32_t places[kBalls];
-    std::memcpy(places, places_, sizeof places);
+    std::copy(std::begin(places_), std::end(places_), places);
     Calls calls;
     for (long long g = 0; g < games; ++g) {
         if (++game_ == 0) {
@@ -123,7 +125,7 @@ void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBal
         ++firstAt[static_cast<std::size_t>(FirstLine(calls))];
     }
     random_ = random;
-    std::memcpy(places_, places, sizeof places);
+    for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint8_t>(places[i]);
     std::memcpy(calls_[0], calls, sizeof calls);
     handed_ = 24;
     loneStamped_ = false;

@@ -62,7 +62,8 @@ private:
     };
     void CardCalls(int c, Calls& out);
     // The places of a lone card's 24 cells: the next 24 steps of the shuffle, two per 64-bit draw.
-    static void LoneCardCalls(eng::Random& random, std::uint32_t* places, Calls& calls);
+    template <class Place>
+    static void LoneCardCalls(eng::Random& random, Place* places, Calls& calls);
     // The latest call among each line's cells, the earliest over the lines.
     static int FirstLine(const Calls& calls);
 
@@ -70,9 +71,7 @@ private:
     eng::Random random_;
     HalfDraws halves_;
     std::uint8_t numbers_[4][25];
-    // A permutation of 1..75; the first `handed_` are this game's calls so far. Whole words: the shuffle's
-    // swaps run faster on them than on bytes.
-    std::uint32_t places_[kBalls];
+    std::uint8_t places_[kBalls];  // a permutation of 1..75; the first `handed_` are this game's calls so far
     int handed_ = 0;
     std::uint32_t game_ = 1;
     std::uint32_t stamp_[kBalls + 1] = {};
