@@ -24,6 +24,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/WindowRenderer.h"
 #include "lobby/DatingUICtrl.h"
+#include "profile/PlayerGlobalData.h"
 
 namespace {
 std::uint64_t SeedFor(const AppOptions& opt) {
@@ -200,6 +201,10 @@ std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const st
             const double limit = rt.clock.time + 30;
             while (rt.clock.time < limit && loading()) rt.Tick(kFrame);
         }
+        // A fresh run has no room until a lobby card is pressed, and the screens that show a room (the bet
+        // screen's title and bets, the summary's picture map) would show none: show the first room, as a
+        // player who pressed its card sees them.
+        if (PlayerGlobalData::gameNowrRoomId() <= 0) PlayerGlobalData::gameNowrRoomId() = 1;
         UIManager::instance()->OpenUI(asset);
     }
     // Let the screen start and its opening animation settle.

@@ -105,15 +105,23 @@ int CountNodes(const eng::Node* n) {
     return c;
 }
 
-// One frame of a round: the runtime's tick (updates, animators, tweens, UI events) and a full software
-// render at 1334 x 750. One counter text changes every frame, as a money counter does.
-void BM_FrameTickAndRender(benchmark::State& state) {
+// The renderer as the game has it (redrawing only what changed since the last frame), or drawing every
+// frame whole: the cost of a frame in which everything changed.
+eng::Renderer::Options Drawing(bool wholeFrames) {
+    eng::Renderer::Options o;
+    o.redrawChangedOnly = !wholeFrames;
+    return o;
+}
+
+// One frame of a round: the runtime's tick (updates, animators, tweens, UI events) and a software render
+// at 1334 x 750. One counter text changes every frame, as a money counter does.
+void FrameTickAndRender(benchmark::State& state, bool wholeFrames) {
     eng::Runtime rt;
     eng::Runtime::Scope scope(rt);
     rt.echoLog = false;
     eng::Node* screen = eng::Instantiate(RoundScreen(), nullptr);
     auto* counter = screen->Find("TopBar/Count0")->GetComponent<eng::Text>();
-    eng::HeadlessRenderer r;
+    eng::HeadlessRenderer r(Drawing(wholeFrames));
     for (int i = 0; i < 3; ++i) {  // warm the caches, as any frame after the first
         rt.Tick(1.0 / 30);
         r.Render(rt);
@@ -133,8 +141,12 @@ void BM_FrameTickAndRender(benchmark::State& state) {
     state.counters["blend"] = r.renderer()->stats().blendPixels;
     state.counters["scaled"] = r.renderer()->stats().scaledPixels;
     state.counters["hidden"] = r.renderer()->stats().hiddenPixels;
+    state.counters["redrawn"] = r.renderer()->stats().redrawnPixels;
 }
+void BM_FrameTickAndRender(benchmark::State& state) { FrameTickAndRender(state, false); }
+void BM_FrameTickAndRenderWhole(benchmark::State& state) { FrameTickAndRender(state, true); }
 BENCHMARK(BM_FrameTickAndRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTickAndRenderWhole)->Unit(benchmark::kMillisecond);
 
 // The same without the renderer: what the headless game pays per frame for this screen.
 void BM_FrameTickOnly(benchmark::State& state) {
@@ -166,9 +178,9 @@ void BM_Instantiate200NodeTemplate(benchmark::State& state) {
 BENCHMARK(BM_Instantiate200NodeTemplate)->Unit(benchmark::kMicrosecond);
 
 // A frame of the four-card speed-bingo round 20 s into play, on its real screen: the round's tick (clock,
-// HUD, cards, tweens of the balls and daubs) and a full software render. A ball is daubed every 18 frames,
+// HUD, cards, tweens of the balls and daubs) and a software render. A ball is daubed every 18 frames,
 // about as fast as a player taps, and the clock is held mid-round so the round never ends under the loop.
-void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
+void SpeedRoundFourCardsFrame(benchmark::State& state, bool wholeFrames) {
     eng::Runtime rt;
     eng::Runtime::Scope scope(rt);
     rt.echoLog = false;
@@ -182,19 +194,21 @@ void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
     SpeedRoundPlay::PlayFor(rt, 20);
     BingoGameUiCtrl* round = BingoGameUiCtrl::instance();
     const float used = round->m_GameUseTime;
-    eng::HeadlessRenderer r;
+    eng::HeadlessRenderer r(Drawing(wholeFrames));
     for (int i = 0; i < 3; ++i) {
         rt.Tick(1.0 / 30);
         r.Render(rt);
     }
     int n = 0;
     long rasters = 0;  // shapes and texts drawn anew, per frame
+    long redrawn = 0;  // pixels drawn again, per frame
     for (auto _ : state) {
         round->m_GameUseTime = used;
         if (++n % 18 == 0 && !SpeedRoundPlay::DaubCurrentBall(*round) && round->CheckCanChangeNumber())
             round->OnClickNetBallBtn();
         TimedFrame(rt, r);
         rasters += r.renderer()->stats().shapeRasters + r.renderer()->stats().textRasters;
+        redrawn += r.renderer()->stats().redrawnPixels;
     }
     int nodes = 0;
     for (auto& root : rt.roots()) nodes += CountNodes(root.get());
@@ -204,11 +218,17 @@ void BM_SpeedRoundFourCardsFrame(benchmark::State& state) {
     state.counters["blend"] = r.renderer()->stats().blendPixels;
     state.counters["scaled"] = r.renderer()->stats().scaledPixels;
     state.counters["hidden"] = r.renderer()->stats().hiddenPixels;
+    state.counters["redrawn"] = r.renderer()->stats().redrawnPixels;
     state.counters["rasters"] = rasters / static_cast<double>(n);
+    state.counters["redrawn"] = redrawn / static_cast<double>(n);
     state.counters["direct"] = r.renderer()->stats().directDraws;
     state.counters["sdl"] = r.renderer()->stats().sdlDraws;
 }
-BENCHMARK(BM_SpeedRoundFourCardsFrame)->Unit(benchmark::kMillisecond);
+void BM_SpeedRoundFourCardsFrame(benchmark::State& state) { SpeedRoundFourCardsFrame(state, false); }
+void BM_SpeedRoundFourCardsFrameWhole(benchmark::State& state) { SpeedRoundFourCardsFrame(state, true); }
+// A fixed count of frames: 40 balls daubed, so the cards never fill and end the round under the loop.
+BENCHMARK(BM_SpeedRoundFourCardsFrame)->Unit(benchmark::kMillisecond)->Iterations(720);
+BENCHMARK(BM_SpeedRoundFourCardsFrameWhole)->Unit(benchmark::kMillisecond)->Iterations(720);
 
 // The same round without the renderer: what a headless round (tests, bots) pays per frame.
 void BM_SpeedRoundFourCardsTick(benchmark::State& state) {
@@ -233,7 +253,7 @@ void BM_SpeedRoundFourCardsTick(benchmark::State& state) {
         rt.Tick(1.0 / 30);
     }
 }
-// A fixed count: 40 balls at the frame benchmark's pace, so the cards never fill and end the round.
+// The same fixed count of frames.
 BENCHMARK(BM_SpeedRoundFourCardsTick)->Unit(benchmark::kMicrosecond)->Iterations(720);
 }  // namespace
 

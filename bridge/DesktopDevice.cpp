@@ -11,28 +11,12 @@
 #include "bridge/SDKManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/PercentEncode.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Launch.h"
 #include "profile/PlayerGlobalData.h"
 
 namespace {
-std::string Escape(const std::string& s, bool keepAt) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~' || (keepAt && c == '@');
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string TakePhotoMessage(int code) {
     return eng::Json{{"tag", "takephoto"}, {"code", code}, {"data", ""}}.dump();
 }
@@ -53,7 +37,8 @@ DesktopDevice::DesktopDevice(DesktopNativeBridge& bridge, Options options)
 }
 
 std::string DesktopDevice::MailtoUri(const std::string& to, const std::string& subject, const std::string& body) {
-    return "mailto:" + Escape(to, true) + "?subject=" + Escape(subject, false) + "&body=" + Escape(body, false);
+    return "mailto:" + eng::PercentEncode(to, "@") + "?subject=" + eng::PercentEncode(subject) + "&body=" +
+           eng::PercentEncode(body);
 }
 
 NativeResult DesktopDevice::Call(std::string_view method, const std::vector<NativeArg>& args) {

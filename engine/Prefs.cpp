@@ -10,6 +10,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/PercentEncode.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -20,22 +21,6 @@ std::string Reason(int systemError, const std::string& fallback) {
     std::string r = systemError ? std::strerror(systemError) : fallback;
     if (!r.empty()) r[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(r[0])));
     return r;
-}
-
-// A file path as an SQLite URI path: everything but plain characters percent-encoded.
-std::string UriPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // The system's reason nothing can be made in a folder, or 0 when something can (tried with a file that is
@@ -185,7 +170,7 @@ bool Prefs::OpenReadOnly() {
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         Close();
         mirror_.clear();
-        std::string uri = "file:" + UriPath(path_) + "?" + mode;
+        std::string uri = "file:" + PercentEncode(path_, "/") + "?" + mode;
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
             if (LoadMirror()) return true;

@@ -8,6 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Ease.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
@@ -41,6 +42,18 @@ void DatingCenter::Awake() {
     SetUpCards();
 }
 
+namespace {
+// A locked room's face (its picture, title and the jackpot pill over its top edge) is dimmed as one, so the
+// pill does not show half bright above the card's edge and half dim below it.
+void DimCard(Node* face, bool locked) {
+    if (!face) return;
+    auto* group = face->GetComponent<eng::CanvasGroup>();
+    if (!group && !locked) return;
+    if (!group) group = face->AddComponent<eng::CanvasGroup>();
+    group->tint = locked ? eng::Color{0.38f, 0.42f, 0.6f, 1} : eng::Color{1, 1, 1, 1};
+}
+}  // namespace
+
 void DatingCenter::SetUpCards() {
     int before = 0;  // cards of the page before: every page holds the same number
     for (std::size_t k = 0; k < pages.size(); ++k) {
@@ -54,7 +67,9 @@ void DatingCenter::SetUpCards() {
             Node* lock = card->GetChild(1);
             auto* playBtn = play ? play->GetComponent<eng::Button>() : nullptr;
             int unlock = PlayerGlobalData::lockPassLevel[x];
-            if (PlayerGlobalData::PlayerCurrentLevel() < unlock) {
+            const bool locked = PlayerGlobalData::PlayerCurrentLevel() < unlock;
+            DimCard(play, locked);
+            if (locked) {
                 if (playBtn) playBtn->interactable = false;
                 if (lock) {
                     lock->SetActive(true);

@@ -67,13 +67,22 @@ using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
 
 // The ball list being built: at most 29 different board numbers, and a flag for each number it holds.
 struct BallList {
+    static constexpr NumberFlags kEmpty = [] {
+        NumberFlags f{};
+        f[0] = 1;  // "no board number" counts as held, so that it never goes in
+        return f;
+    }();
     int items[kBalls + 1];  // a spare slot: a number refused is written there and not counted
     int size = 0;
-    NumberFlags has{};
-    // Appends a board number unless the list holds it already or is full; whether it did.
+    NumberFlags has = kEmpty;
+    void Clear() {
+        size = 0;
+        has = kEmpty;
+    }
+    // Appends a number 0..75 unless the list holds it already (0 always) or is full; whether it did.
     bool Push(int n) {
-        const std::size_t at = IsBoardNumber(n) ? static_cast<std::size_t>(n) : 0;  // has[0] stays clear
-        const bool fresh = (at != 0) & !has[at] & (size < kBalls);
+        const auto at = static_cast<std::size_t>(n);
+        const bool fresh = !has[at] & (size < kBalls);
         items[size] = n;
         size += fresh ? 1 : 0;
         has[at] |= fresh ? 1 : 0;
@@ -294,8 +303,7 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::
     report = Planner::PlanReport{};
     report.target = target;
     for (int attempt = 1; attempt <= Planner::kMaxAttempts; ++attempt) {
-        list.size = 0;
-        list.has = NumberFlags{};
+        list.Clear();
         int remaining = target;
         int order[kMaxPlanCards];
         for (int c = 0; c < count; ++c) order[c] = c;
@@ -436,11 +444,14 @@ std::vector<int> VdioBingoNumberPlanner::AddOtherNumber(const std::vector<int>& 
                                                         const std::vector<int>& tempKeyNumbers,
                                                         std::vector<int>& tempNoKeyNumber) {
     if (static_cast<int>(old.size()) >= _bingoNnmbersCount) return old;
+    // Numbers that are no board numbers are never balls: they stay out of the list and leave the pool.
     BallList list;
-    for (int n : old) list.Push(n);
+    for (int n : old)
+        if (IsBoardNumber(n)) list.Push(n);
     NumberFlags keys{};
     for (int n : tempKeyNumbers)
         if (IsBoardNumber(n)) keys[static_cast<std::size_t>(n)] = 1;
+    std::erase_if(tempNoKeyNumber, [](int n) { return !IsBoardNumber(n); });
     FillWithOthers(list, keys, tempNoKeyNumber.data(), static_cast<int>(tempNoKeyNumber.size()),
                    eng::Runtime::Current().random);
     return std::vector<int>(list.items, list.items + list.size);

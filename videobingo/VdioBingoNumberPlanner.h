@@ -56,6 +56,7 @@ public:
     // Appends one of the key's two lines (chosen at random), skipping numbers already in temp, up to maxCount.
     static void AddNoKeyNumberToTarget(NumberKeyMap& keyToNoKeyMap, int key, std::vector<int>& temp, int maxCount);
     // Fills the list up to 29 with numbers that are no card's key: non-key numbers first, then any others.
+    // The pool is shuffled in place; numbers outside 1..75 are no balls and leave it.
     static std::vector<int> AddOtherNumber(const std::vector<int>& old, const std::vector<int>& tempKeyNumbers,
                                            std::vector<int>& tempNoKeyNumber);
     // Moves the number of the cards' first diamond cell into the first 15 balls while the player holds no

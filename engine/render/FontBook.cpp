@@ -37,7 +37,20 @@ TTF_Font* FontBook::Font(int px, int outlinePx) {
         }
         ttfReady_ = true;
     }
-    TTF_Font* f = TTF_OpenFont(path_.c_str(), px);
+    // The file is read once and every size opens it from memory: read from the file, each glyph the
+    // font engine loads costs a seek and a read.
+    if (file_.empty()) {
+        if (SDL_RWops* in = SDL_RWFromFile(path_.c_str(), "rb")) {
+            Sint64 size = SDL_RWsize(in);
+            if (size > 0 && size < (64 << 20)) {
+                file_.resize(static_cast<std::size_t>(size));
+                if (SDL_RWread(in, file_.data(), 1, file_.size()) != file_.size()) file_.clear();
+            }
+            SDL_RWclose(in);
+        }
+    }
+    TTF_Font* f = file_.empty() ? TTF_OpenFont(path_.c_str(), px)
+                                : TTF_OpenFontRW(SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size())), 1, px);
     if (!f) {
         failed_ = true;
         Log("text: font " + path_ + " could not be opened (" + TTF_GetError() + "); texts are not drawn");

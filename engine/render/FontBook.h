@@ -32,6 +32,7 @@ public:
 private:
     TTF_Font* Font(int px, int outlinePx);
     std::string path_;
+    std::string file_;  // the font file's bytes, read once; every open size reads its glyphs from here
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     bool ttfReady_ = false;
     bool failed_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -60,6 +61,52 @@ bool TrimAxis(float& d0, float& d1, float& s0, float& s1, float lo, float hi, bo
         trimmed = true;
     }
     return true;
+}
+
+template <class Rect>
+Rect Intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+template <class Rect>
+Rect Bound(const Rect& a, const Rect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+template <class Rect>
+bool Overlap(const Rect& a, const Rect& b) {
+    return !Intersect(a, b).empty();
+}
+template <class Rect>
+bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+template <class Rect>
+long Area(const Rect& r) {
+    return r.empty() ? 0 : static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+// Covers smaller than this are not worth the bookkeeping of leaving out what is under them.
+constexpr long kMinCoverPixels = 16384;
+
+// Signatures of draws: a 64-bit mix of everything that decides their pixels.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    return h * 0xBF58476D1CE4E5B9ULL;
+}
+std::uint64_t MixBytes(std::uint64_t h, const void* bytes, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::uint64_t w = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        h = Mix(h, w);
+    }
+    w = 0;
+    if (i < n) std::memcpy(&w, p + i, n - i);
+    return Mix(Mix(h, w), n);
+}
+template <class... T>
+std::uint64_t MixAll(std::uint64_t h, const T&... v) {
+    ((h = MixBytes(h, &v, sizeof v)), ...);
+    return h;
 }
 
 SDL_Vertex Vertex(const Affine& m, Vec2 p, SDL_Color c, float u = 0, float v = 0) {
@@ -134,6 +181,7 @@ void Renderer::Retire(CachedTexture& t) {
 }
 
 void Renderer::BeginFrame(const Input& in) {
+    ++drawFrame_;
     stats_ = {};
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
@@ -166,6 +214,16 @@ void Renderer::DrawScene(Runtime& rt) {
     for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
     ClearIfPending(nullptr);  // nothing was drawn
     RunDrawList();
+    // Resampled copies not drawn this frame or the last one go (the list that read them is done).
+    for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
+        if (it->second.lastFrame + 1 < drawFrame_) {
+            if (it->second.pixels)
+                scaledCopyPixels_ -= static_cast<std::size_t>(it->second.pixels->width) * it->second.pixels->height;
+            it = scaledCopies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (++frame_ % 300 == 0) {
         for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
             if (it->second.sprite.expired()) {
@@ -184,7 +242,9 @@ void Renderer::DrawSubtree(Node* n) {
     Affine parent = n->parent() ? n->parent()->LocalToCanvas() : Affine{};
     DrawNode(n, parent, n->parent() ? CanvasGroup::AlphaAt(n->parent()) : 1.f,
              n->parent() ? CanvasGroup::TintAt(n->parent()) : Color{1, 1, 1, 1});
+    drawnBeforeValid_ = false;  // one subtree: drawn whole, and the next frame is drawn whole too
     RunDrawList();
+    drawnBeforeValid_ = false;
 }
 
 void Renderer::DrawNode(Node* n, const Affine& parent, float alpha, Color tint) {
@@ -348,13 +408,16 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
         PrepareDraw(opaque ? &d : nullptr, direct);
         if (direct) {
             if (s.w == d.w && s.h == d.h)
-                DirectCopy(t, s, d, c, !opaque);
+                DirectCopy(*t.pixels, s, d, c, !opaque);
             else
                 DirectScaled(t, s, d, c, !opaque);
             return;
         }
         SDL_Texture* texture = SdlTexture(t);
         if (!texture) return;
+        const std::uint64_t sig = MixAll(1, t.pixels ? t.pixels->serial : 0, reinterpret_cast<std::uintptr_t>(texture),
+                                         c, opaque, flip, s, d);
+        const PixelRect where{d.x - 1, d.y - 1, d.x + d.w + 1, d.y + d.h + 1};
         SdlDraw([r = r_, texture, c, opaque, flip, s, d] {
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
@@ -363,14 +426,14 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
                 SDL_RenderCopyEx(r, texture, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             else
                 SDL_RenderCopy(r, texture, &s, &d);
-        });
+        }, sig, where);
         return;
     }
     float u0 = sx / t.width, v0 = sy / t.height, u1 = (sx + sw) / t.width, v1 = (sy + sh) / t.height;
     SDL_Vertex v[4] = {Vertex(sm, {r.x, r.y + r.h}, c, u0, v0), Vertex(sm, {r.x + r.w, r.y + r.h}, c, u1, v0),
                        Vertex(sm, {r.x + r.w, r.y}, c, u1, v1), Vertex(sm, {r.x, r.y}, c, u0, v1)};
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    SubmitGeometry(SdlTexture(t), v, 4, idx, 6);
+    SubmitGeometry(&t, v, 4, idx, 6);
 }
 
 void Renderer::TexturedFilled(const CachedTexture* t, const Affine& sm, UiRect r, Color c, const FillSpec& fill) {
@@ -427,12 +490,25 @@ void Renderer::Radial(const CachedTexture* t, const Affine& sm, UiRect r, Color 
     }
     std::vector<int> idx;
     for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-    SubmitGeometry(t ? SdlTexture(*t) : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                   static_cast<int>(idx.size()));
+    SubmitGeometry(t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Renderer::SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in) {
+void Renderer::SubmitGeometry(const CachedTexture* t, const SDL_Vertex* v, int vn, const int* idx, int in) {
+    SDL_Texture* texture = t ? SdlTexture(*t) : nullptr;
     PrepareDraw(nullptr, false);
+    std::uint64_t sig = MixAll(2, t && t->pixels ? t->pixels->serial : 0, reinterpret_cast<std::uintptr_t>(texture));
+    sig = MixBytes(MixBytes(sig, v, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(vn, 0))), idx,
+                   sizeof(int) * static_cast<std::size_t>(std::max(in, 0)));
+    // Every pixel the triangles may touch, with a pixel to spare each side.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < vn; ++i)
+        x0 = std::min(x0, v[i].position.x), y0 = std::min(y0, v[i].position.y),
+        x1 = std::max(x1, v[i].position.x), y1 = std::max(y1, v[i].position.y);
+    const PixelRect where = vn > 0 ? PixelRect{static_cast<int>(std::floor(Bounded(x0))) - 1,
+                                               static_cast<int>(std::floor(Bounded(y0))) - 1,
+                                               static_cast<int>(std::ceil(Bounded(x1))) + 1,
+                                               static_cast<int>(std::ceil(Bounded(y1))) + 1}
+                                   : PixelRect{};
     SdlDraw([r = r_, texture, vs = std::vector<SDL_Vertex>(v, v + vn), is = std::vector<int>(idx, idx + in)] {
         // Vertex colours carry tint and opacity; a texture's own modulation from an earlier draw must not.
         if (texture) {
@@ -441,7 +517,7 @@ void Renderer::SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn,
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(r, texture, vs.data(), static_cast<int>(vs.size()), is.data(), static_cast<int>(is.size()));
-    });
+    }, sig, where);
 }
 
 void Renderer::PrepareDraw(const SDL_Rect* opaqueCover, bool direct) {
@@ -473,7 +549,7 @@ void Renderer::ClearIfPending(const SDL_Rect* opaqueCover) {
     }
 }
 
-void Renderer::SdlDraw(std::function<void()> draw) {
+void Renderer::SdlDraw(std::function<void()> draw, std::uint64_t sig, PixelRect where) {
     if (!target_) {
         draw();
         return;
@@ -481,22 +557,27 @@ void Renderer::SdlDraw(std::function<void()> draw) {
     ListedDraw e;
     e.kind = ListedDraw::Kind::Sdl;
     e.sdl = sdlCalls_.size();
-    sdlCalls_.push_back({std::move(draw), !clips_.empty(), clips_.empty() ? Clip{} : clips_.back()});
+    const bool clipped = !clips_.empty();
+    const Clip clip = clipped ? clips_.back() : Clip{};
+    e.k = Intersect(where, clipped ? PixelRect{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}
+                                   : PixelRect{0, 0, target_->w, target_->h});
+    e.k = Intersect(e.k, PixelRect{0, 0, target_->w, target_->h});
+    e.sig = MixAll(sig, clipped, clip.x, clip.y, clip.w, clip.h);
+    sdlCalls_.push_back({std::move(draw), clipped, clip});
     drawList_.push_back(e);
 }
 
-namespace {
-template <class Rect>
-Rect Intersect(const Rect& a, const Rect& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+void Renderer::Push(ListedDraw e) {
+    std::uint64_t sig = MixAll(static_cast<std::uint64_t>(e.kind), e.k.x0, e.k.y0, e.k.x1, e.k.y1, e.r, e.g, e.b, e.a);
+    if (e.src) sig = MixAll(sig, e.src->serial, e.blend, e.ox, e.oy);
+    if (e.kind == ListedDraw::Kind::Scaled) {
+        const std::size_t n = 3 * static_cast<std::size_t>((e.k.x1 - e.k.x0) + (e.k.y1 - e.k.y0));
+        sig = MixBytes(sig, taps_.data() + e.taps, n * sizeof(int));
+    }
+    e.sig = sig;
+    drawList_.push_back(e);
 }
-template <class Rect>
-long Area(const Rect& r) {
-    return r.empty() ? 0 : static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
-}
-// Covers smaller than this are not worth the bookkeeping of leaving out what is under them.
-constexpr long kMinCoverPixels = 16384;
-}  // namespace
+
 
 Renderer::PixelRect Renderer::Clipped(const SDL_Rect& d, bool useClip) const {
     PixelRect k{std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.w, target_->w), std::min(d.y + d.h, target_->h)};
@@ -515,12 +596,12 @@ void Renderer::DirectFill(const SDL_Rect& d, const SDL_Color& c, bool useClip) {
     e.r = c.r, e.g = c.g, e.b = c.b, e.a = c.a;
     if (c.a == 255) e.cover = e.k;
     stats_.fillPixels += Area(e.k);
-    drawList_.push_back(e);
+    Push(e);
 }
 
-void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend) {
+void Renderer::DirectCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c,
+                          bool blend) {
     // Same size: destination pixel (x, y) takes source pixel (x - ox, y - oy).
-    const soft::Pixels& src = *t.pixels;
     ListedDraw e;
     e.kind = ListedDraw::Kind::Copy;
     e.ox = d.x - s.x, e.oy = d.y - s.y;
@@ -535,12 +616,55 @@ void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_R
         e.cover = Intersect(e.k, PixelRect{src.opaqueX0 + e.ox, src.opaqueY0 + e.oy, src.opaqueX1 + e.ox,
                                            src.opaqueY1 + e.oy});
     (blend ? stats_.blendPixels : stats_.copyPixels) += Area(e.k);
-    drawList_.push_back(e);
+    Push(e);
+}
+
+std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    return static_cast<std::size_t>(MixAll(k.serial, k.sx, k.sy, k.sw, k.sh, k.dw, k.dh));
+}
+
+const soft::Pixels* Renderer::ScaledCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d) {
+    constexpr std::size_t kMaxCopyPixels = 1u << 19, kMaxCachedPixels = 8u << 20;
+    const std::size_t pixels = static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h);
+    if (!options_.keepScaledCopies || pixels > kMaxCopyPixels) return nullptr;
+    ScaledEntry& entry = scaledCopies_[ScaledKey{src.serial, s.x, s.y, s.w, s.h, d.w, d.h}];
+    const bool seenLastFrame = entry.lastFrame + 1 >= drawFrame_;
+    entry.lastFrame = drawFrame_;
+    if (entry.pixels) return entry.pixels.get();
+    // A size seen for the first time may be one step of an animation; the second frame in a row keeps it.
+    if (!seenLastFrame || scaledCopyPixels_ + pixels > kMaxCachedPixels) return nullptr;
+    // The same samples as a scaled draw takes, over the whole destination rectangle.
+    const int sx0 = std::clamp(s.x, 0, src.width - 1), sy0 = std::clamp(s.y, 0, src.height - 1);
+    const int sx1 = std::clamp(s.x + s.w, sx0 + 1, src.width), sy1 = std::clamp(s.y + s.h, sy0 + 1, src.height);
+    auto tap = [](int i, int dstLen, int srcStart, int srcLen, int srcLo, int srcHi, int& lo, int& hi, int& w) {
+        float p = srcStart + (i + 0.5f) * srcLen / dstLen - 0.5f;
+        p = std::clamp(p, static_cast<float>(srcLo), static_cast<float>(srcHi - 1));
+        lo = static_cast<int>(p);
+        hi = std::min(lo + 1, srcHi - 1);
+        w = static_cast<int>((p - lo) * 256.f);
+    };
+    std::vector<int> cols(3 * static_cast<std::size_t>(d.w));
+    int *left = cols.data(), *right = left + d.w, *fx = right + d.w;
+    for (int i = 0; i < d.w; ++i) tap(i, d.w, s.x, s.w, sx0, sx1, left[i], right[i], fx[i]);
+    std::vector<std::uint32_t> out(pixels);
+    for (int y = 0; y < d.h; ++y) {
+        int lo, hi, w;
+        tap(y, d.h, s.y, s.h, sy0, sy1, lo, hi, w);
+        soft::ResampleRow(out.data() + static_cast<std::size_t>(y) * d.w, src.Row(lo), src.Row(hi), w, left, right, fx,
+                          d.w);
+    }
+    entry.pixels = std::make_unique<soft::Pixels>(out.data(), d.w, d.h, d.w * 4);
+    scaledCopyPixels_ += pixels;
+    return entry.pixels.get();
 }
 
 void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c,
                             bool blend) {
     const soft::Pixels& src = *t.pixels;
+    if (const soft::Pixels* copy = ScaledCopy(src, s, d)) {
+        DirectCopy(*copy, {0, 0, d.w, d.h}, d, c, blend);
+        return;
+    }
     // The source rectangle inside the picture; samples stay within it (edges repeat).
     const int sx0 = std::clamp(s.x, 0, src.width - 1), sy0 = std::clamp(s.y, 0, src.height - 1);
     const int sx1 = std::clamp(s.x + s.w, sx0 + 1, src.width), sy1 = std::clamp(s.y + s.h, sy0 + 1, src.height);
@@ -589,7 +713,7 @@ void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL
         e.cover = {e.k.x0 + c0, e.k.y0 + r0, e.k.x0 + c1, e.k.y0 + r1};
     }
     stats_.scaledPixels += Area(e.k);
-    drawList_.push_back(e);
+    Push(e);
 }
 
 void Renderer::DrawListedSpan(const ListedDraw& e, int y, int x0, int x1) {
@@ -617,47 +741,134 @@ void Renderer::DrawListedSpan(const ListedDraw& e, int y, int x0, int x1) {
 }
 
 void Renderer::RunDrawList() {
+    if (target_) {
+        coverIndex_.clear();
+        for (std::size_t i = 0; i < drawList_.size() && options_.skipCovered; ++i)
+            if (Area(drawList_[i].cover) >= kMinCoverPixels) coverIndex_.push_back(i);
+        FindChanges(changed_);
+        for (const PixelRect& area : changed_) {
+            stats_.redrawnPixels += Area(area);
+            DrawListIn(area);
+        }
+        SDL_RenderSetClipRect(r_, nullptr);
+        drawnBefore_.clear();
+        for (const ListedDraw& e : drawList_) drawnBefore_.push_back({e.sig, e.k});
+        drawnBeforeValid_ = true;
+    }
+    drawList_.clear();
+    taps_.clear();
+    sdlCalls_.clear();
+    for (auto& t : retired_) DestroyTexture(t);
+    retired_.clear();
+}
+
+void Renderer::FindChanges(std::vector<PixelRect>& changed) {
+    const PixelRect whole{0, 0, target_->w, target_->h};
+    changed.clear();
+    if (!options_.redrawChangedOnly || !drawnBeforeValid_) {
+        changed.push_back(whole);
+        return;
+    }
+    // Kept apart from one another, so that no pixel is drawn twice; a few at most.
+    auto add = [&](PixelRect r) {
+        r = Intersect(r, whole);
+        if (r.empty()) return;
+        for (std::size_t i = 0; i < changed.size();)
+            if (Overlap(changed[i], r)) {
+                r = Bound(r, changed[i]);
+                changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        changed.push_back(r);
+        if (changed.size() > 16) {
+            for (const PixelRect& c : changed) r = Bound(r, c);
+            changed.assign(1, r);
+        }
+    };
+    // Draws of both frames paired in order by signature; what is left unpaired on either side changed.
+    // A pixel that only paired draws touch gets the same draws in the same order, so it stays as it is.
+    constexpr std::size_t kLookAhead = 32;
+    std::size_t j = 0;
+    for (const ListedDraw& e : drawList_) {
+        std::size_t found = drawnBefore_.size();
+        for (std::size_t m = j; m < drawnBefore_.size() && m < j + kLookAhead; ++m)
+            if (drawnBefore_[m].sig == e.sig) {
+                found = m;
+                break;
+            }
+        if (found == drawnBefore_.size()) {
+            add(e.k);
+            continue;
+        }
+        for (; j < found; ++j) add(drawnBefore_[j].where);
+        j = found + 1;
+    }
+    for (; j < drawnBefore_.size(); ++j) add(drawnBefore_[j].where);
+    // SDL's draws are done whole: a changed area that reaches into one takes in all of it.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ListedDraw& e : drawList_) {
+            if (e.kind != ListedDraw::Kind::Sdl || e.k.empty()) continue;
+            for (const PixelRect& c : changed)
+                if (Overlap(c, e.k) && !Contains(c, e.k)) {
+                    grew = true;
+                    break;
+                }
+            if (grew) {
+                add(e.k);
+                break;
+            }
+        }
+    }
+}
+
+void Renderer::DrawListIn(const PixelRect& area) {
     // Draws in order; each leaves out the pixels that a later draw surely paints over opaquely (whatever
     // lands on them in between is painted over too). SDL's own draws are done in their place and hide
     // nothing.
-    std::vector<std::size_t> covers;
-    for (std::size_t i = 0; i < drawList_.size() && options_.skipCovered; ++i)
-        if (Area(drawList_[i].cover) >= kMinCoverPixels) covers.push_back(i);
     std::size_t nextCover = 0;
     std::vector<PixelRect>& over = coverScratch_;
     std::vector<PixelRect>& segments = segmentScratch_;
     std::vector<int>& bands = bandScratch_;
     for (std::size_t i = 0; i < drawList_.size(); ++i) {
         const ListedDraw& e = drawList_[i];
-        while (nextCover < covers.size() && covers[nextCover] <= i) ++nextCover;
+        while (nextCover < coverIndex_.size() && coverIndex_[nextCover] <= i) ++nextCover;
+        const PixelRect k = Intersect(e.k, area);
+        if (k.empty()) continue;
         if (e.kind == ListedDraw::Kind::Sdl) {
+            // The area holds all of the draw (see FindChanges), so clipping to it changes none of its pixels.
             SdlCall& call = sdlCalls_[e.sdl];
-            SDL_Rect clip{call.clip.x, call.clip.y, call.clip.w, call.clip.h};
-            SDL_RenderSetClipRect(r_, call.clipped ? &clip : nullptr);
+            PixelRect c = call.clipped ? Intersect(area, PixelRect{call.clip.x, call.clip.y, call.clip.x + call.clip.w,
+                                                                   call.clip.y + call.clip.h})
+                                       : area;
+            SDL_Rect clip{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+            SDL_RenderSetClipRect(r_, &clip);
             call.draw();
             SDL_RenderFlush(r_);
             continue;
         }
         over.clear();
         bool hidden = false;
-        for (std::size_t j = nextCover; j < covers.size() && !hidden; ++j) {
-            PixelRect o = Intersect(drawList_[covers[j]].cover, e.k);
+        for (std::size_t j = nextCover; j < coverIndex_.size() && !hidden; ++j) {
+            PixelRect o = Intersect(drawList_[coverIndex_[j]].cover, k);
             if (o.empty()) continue;
-            hidden = o.x0 == e.k.x0 && o.y0 == e.k.y0 && o.x1 == e.k.x1 && o.y1 == e.k.y1;
+            hidden = o.x0 == k.x0 && o.y0 == k.y0 && o.x1 == k.x1 && o.y1 == k.y1;
             over.push_back(o);
         }
         if (hidden) {
             ++stats_.hiddenDraws;
-            stats_.hiddenPixels += Area(e.k);
+            stats_.hiddenPixels += Area(k);
             continue;
         }
         if (over.empty()) {
-            for (int y = e.k.y0; y < e.k.y1; ++y) DrawListedSpan(e, y, e.k.x0, e.k.x1);
+            for (int y = k.y0; y < k.y1; ++y) DrawListedSpan(e, y, k.x0, k.x1);
             continue;
         }
         // Bands of rows over which the same covers apply; in each, the runs of the row left uncovered.
         std::sort(over.begin(), over.end(), [](const PixelRect& a, const PixelRect& b) { return a.x0 < b.x0; });
-        bands.assign({e.k.y0, e.k.y1});
+        bands.assign({k.y0, k.y1});
         for (const PixelRect& o : over) bands.insert(bands.end(), {o.y0, o.y1});
         std::sort(bands.begin(), bands.end());
         bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
@@ -665,25 +876,20 @@ void Renderer::RunDrawList() {
         for (std::size_t b = 0; b + 1 < bands.size(); ++b) {
             const int ya = bands[b], yb = bands[b + 1];
             segments.clear();
-            int x = e.k.x0;
+            int x = k.x0;
             for (const PixelRect& o : over) {
                 if (o.y0 > ya || o.y1 < yb) continue;
                 if (o.x0 > x) segments.push_back({x, 0, o.x0, 0});
                 x = std::max(x, o.x1);
-                if (x >= e.k.x1) break;
+                if (x >= k.x1) break;
             }
-            if (x < e.k.x1) segments.push_back({x, 0, e.k.x1, 0});
+            if (x < k.x1) segments.push_back({x, 0, k.x1, 0});
             for (const PixelRect& g : segments) drawn += static_cast<long>(g.x1 - g.x0) * (yb - ya);
             for (int y = ya; y < yb; ++y)
                 for (const PixelRect& g : segments) DrawListedSpan(e, y, g.x0, g.x1);
         }
-        stats_.hiddenPixels += Area(e.k) - drawn;
+        stats_.hiddenPixels += Area(k) - drawn;
     }
-    drawList_.clear();
-    taps_.clear();
-    sdlCalls_.clear();
-    for (auto& t : retired_) DestroyTexture(t);
-    retired_.clear();
 }
 
 CachedTexture Renderer::Upload(SDL_Surface* s, bool opaque) {
@@ -905,7 +1111,6 @@ void Renderer::DrawMesh(const Affine& m, const std::vector<PaintVertex>& vertice
     for (int i : indices)
         if (i >= 0 && i < static_cast<int>(v.size())) idx.push_back(i);
     idx.resize(idx.size() / 3 * 3);
-    SubmitGeometry(t ? SdlTexture(*t) : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                   static_cast<int>(idx.size()));
+    SubmitGeometry(t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 }  // namespace eng

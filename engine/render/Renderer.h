@@ -39,6 +39,10 @@ public:
         std::size_t shapeCachePixels = 24u << 20;
         // Memory target: leave out what later draws paint over opaquely (off: draw every pixel, as a reference).
         bool skipCovered = true;
+        // Memory target: redraw only where this frame's draws differ from the last frame's (off: all of it).
+        bool redrawChangedOnly = true;
+        // Memory target: keep resampled copies of pictures drawn at one scaled size frame after frame.
+        bool keepScaledCopies = true;
     };
     struct Stats {
         int nodes = 0;
@@ -49,6 +53,7 @@ public:
         int sdlDraws = 0;      // draws handed to SDL_Renderer
         int hiddenDraws = 0;   // listed draws wholly under later opaque ones, not drawn at all
         long hiddenPixels = 0;  // pixels of listed draws left out because a later draw paints over them
+        long redrawnPixels = 0;  // the part of the target drawn again this frame (the rest was unchanged)
         bool clearSkipped = false;  // the first draw covered the canvas opaquely, so no clear was needed
         // Pixels our own loops covered: colour fills, copies of opaque pictures, blended copies, scaled ones.
         long fillPixels = 0, copyPixels = 0, blendPixels = 0, scaledPixels = 0;
@@ -64,7 +69,10 @@ public:
     // Draws into this memory surface (32-bit ARGB, the one r renders to) with our own pixel loops where
     // a draw is an axis-aligned copy or fill; the rest still goes through r. The frame's draws are listed
     // first and done at its end, so that pixels a later draw paints over opaquely are never drawn.
-    void SetSoftwareTarget(SDL_Surface* target) { target_ = target; }
+    void SetSoftwareTarget(SDL_Surface* target) {
+        target_ = target;
+        drawnBeforeValid_ = false;
+    }
 
     // Fills the canvas with the clear colour and draws every root of the scene (no present). The clear
     // is skipped when the first thing drawn covers the whole canvas opaquely (a screen's background).
@@ -88,7 +96,7 @@ public:
                   const SpritePtr& sprite) override;
 
 private:
-    void SubmitGeometry(SDL_Texture* texture, const SDL_Vertex* v, int vn, const int* idx, int in);
+    void SubmitGeometry(const CachedTexture* t, const SDL_Vertex* v, int vn, const int* idx, int in);
     CachedTexture Upload(SDL_Surface* s, bool opaque);
     // The texture's SDL side, made from its pixels on the first draw that goes through SDL.
     SDL_Texture* SdlTexture(const CachedTexture& t);
@@ -116,6 +124,12 @@ private:
         int ox = 0, oy = 0;    // copies: destination minus source position
         std::size_t taps = 0;  // scaled: left, right and weight of each column, then lo, hi, weight of each row
         std::size_t sdl = 0;   // SDL's draws: index into sdlCalls_
+        std::uint64_t sig = 0;  // equal for draws that put the same pixels in the same place
+    };
+    // What the last frame drew, for finding what changed: each draw's signature and where it landed.
+    struct DrawnBefore {
+        std::uint64_t sig;
+        PixelRect where;
     };
     struct SdlCall {
         std::function<void()> draw;
@@ -124,12 +138,19 @@ private:
     };
     PixelRect Clipped(const SDL_Rect& d, bool useClip) const;
     void DirectFill(const SDL_Rect& d, const SDL_Color& c, bool useClip = true);
-    void DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
+    void DirectCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
     void DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
     // A draw through SDL: at once on a window, else listed in its place among our own.
-    void SdlDraw(std::function<void()> draw);
+    // sig tells this draw from any other, where bounds every pixel it may touch.
+    void SdlDraw(std::function<void()> draw, std::uint64_t sig, PixelRect where);
+    void Push(ListedDraw e);
     void RunDrawList();
+    // Where this frame must be drawn: all of it, or the places where its draws differ from the last one's.
+    void FindChanges(std::vector<PixelRect>& changed);
+    void DrawListIn(const PixelRect& area);
     void DrawListedSpan(const ListedDraw& e, int y, int x0, int x1);
+    // A picture drawn at the same scaled size frame after frame is resampled once and then copied.
+    const soft::Pixels* ScaledCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d);
     // Textures leave at the end of the frame: listed draws may still read them.
     void Retire(CachedTexture& t);
     struct TextKey {
@@ -174,6 +195,25 @@ private:
     std::vector<CachedTexture> retired_;
     std::vector<PixelRect> coverScratch_, segmentScratch_;
     std::vector<int> bandScratch_;
+    std::vector<std::size_t> coverIndex_;
+    std::vector<DrawnBefore> drawnBefore_;
+    bool drawnBeforeValid_ = false;  // the target holds exactly what drawnBefore_ drew
+    std::vector<PixelRect> changed_;
+    struct ScaledKey {
+        std::uint64_t serial;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledEntry {
+        std::unique_ptr<soft::Pixels> pixels;  // null: seen once, not yet worth keeping
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaledCopies_;
+    std::size_t scaledCopyPixels_ = 0;
+    std::uint64_t drawFrame_ = 0;
     bool clearPending_ = false;
     int viewW_ = 0, viewH_ = 0;
     Options options_;

@@ -1,6 +1,7 @@
 #include "engine/render/SoftBlend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace eng::soft {
@@ -123,6 +124,8 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
 }
 
 Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaque) : width(w), height(h) {
+    static std::atomic<std::uint64_t> made{0};
+    serial = ++made;
     // Appended row by row: a picture's worth of memory is never cleared first only to be overwritten.
     data.reserve(static_cast<std::size_t>(w) * h);
     rows.resize(static_cast<std::size_t>(h));
@@ -222,6 +225,14 @@ void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t
             BlendColor(dst + u0, u1 - u0, s);
     }
     for (int i = u1; i < hi; ++i) pixel(i);
+}
+
+void ResampleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int fy, const int* left,
+                 const int* right, const int* fx, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int l = left[i], r = right[i];
+        dst[i] = Lerp(Lerp(row0[l], row0[r], fx[i]), Lerp(row1[l], row1[r], fx[i]), fy);
+    }
 }
 
 RowSpan MeasureRow(const std::uint32_t* row, int width) {

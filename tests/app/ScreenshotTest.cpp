@@ -9,6 +9,8 @@
 #include "app/GameApp.h"
 #include "core/UIManager.h"
 #include "core/UIType.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
 
@@ -98,4 +100,32 @@ TEST(Screenshot, ShowsTheScreenAskedForNotTheLoadingBar) {
     opt.seconds = 0.2;
     EXPECT_EQ(ShowForScreenshot(h.rt(), &UIType::LoadingUI, "LoadingUI", opt), "");
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+}
+
+// A fresh run has no room until a lobby card is pressed; the summary's shot showed a plain grey map and
+// the bet screen an empty title and bets of 0. A shot shows the first room, as a player sees it.
+TEST(Screenshot, RoomScreensShowTheFirstRoom) {
+    {
+        test::Harness h;
+        GameApp::BuildStartScene(h.rt());
+        AppOptions opt;
+        opt.seconds = 0.2;
+        ASSERT_EQ(ShowForScreenshot(h.rt(), &UIType::RaltoSumary, "RaltoSumary", opt), "");
+        eng::Node* map = UIManager::instance()->GetUI(&UIType::RaltoSumary)->Find("Content/MapSpriteBack/Image");
+        ASSERT_NE(map, nullptr);
+        auto* image = map->GetComponent<eng::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->sprite) << "no picture behind the map: " << image->spritePath();
+        EXPECT_EQ(image->spritePath().substr(image->spritePath().size() - 2), "/1");
+    }
+    test::Harness h;
+    GameApp::BuildStartScene(h.rt());
+    AppOptions opt;
+    opt.seconds = 0.5;
+    ASSERT_EQ(ShowForScreenshot(h.rt(), &UIType::RaltoYaZhu, "RaltoYaZhu", opt), "");
+    eng::Node* bet = UIManager::instance()->GetUI(&UIType::RaltoYaZhu);
+    auto* title = bet->Find("Content/YaZhuTip/UnImportant/Title")->GetComponent<eng::Text>();
+    EXPECT_FALSE(title->text.empty());
+    auto* count = bet->Find("Content/YaZhuTip/UseCount/Count")->GetComponent<eng::Text>();
+    EXPECT_NE(count->text, "0");
 }

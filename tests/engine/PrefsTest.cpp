@@ -13,6 +13,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
+#include "engine/PercentEncode.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -251,3 +252,20 @@ TEST_F(PrefsFile, ReadOnlySaveLogsOnceAndKeepsChangesInMemory) {
     EXPECT_EQ(Start()->prefs().GetInt("PlayerCoinCount"), 12345);
 }
 }  // namespace
+
+// One encoder serves the save's SQLite address (a path keeps its '/') and the feedback mail (the address
+// keeps its '@'): a '?', '#' or '%' left plain would cut the address short or change what it names.
+TEST(PercentEncode, KeepsUnreservedAndTheAskedCharactersEncodesEveryOtherByte) {
+    struct Case {
+        std::string text, alsoPlain, encoded;
+    } cases[] = {
+        {"Az09-._~", "", "Az09-._~"},
+        {"/saves/a b?c#d%e&f=g", "/", "/saves/a%20b%3Fc%23d%25e%26f%3Dg"},
+        {"/home/Ren\xc3\xa9/x", "/", "/home/Ren%C3%A9/x"},
+        {"help@dabbly.example", "@", "help@dabbly.example"},
+        {"a@b/c", "", "a%40b%2Fc"},
+        {std::string("a\0\x7f\xff", 4), "", "a%00%7F%FF"},
+        {"", "/", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::PercentEncode(c.text, c.alsoPlain), c.encoded) << c.text;
+}

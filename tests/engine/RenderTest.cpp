@@ -453,9 +453,10 @@ TEST(Render, LeavingOutCoveredPixelsDrawsTheSameFrame) {
                           "image": {"shape": "rounded", "radius": 30, "color": "#ffffff"}})");
     ASSERT_NE(lid, nullptr);
     screen->Find("Play")->rect.scale = {1.07f, 1.07f};
-    Renderer::Options all;
+    Renderer::Options all, skip;
     all.skipCovered = false;
-    HeadlessRenderer skipping, drawingAll(all);
+    all.redrawChangedOnly = skip.redrawChangedOnly = false;  // every frame whole, to compare the skipping
+    HeadlessRenderer skipping(skip), drawingAll(all);
     for (int frame = 0; frame < 6; ++frame) {
         h.Frames(1);
         lid->rect.anchoredPosition.x += 40;  // slides over the row of shapes
@@ -471,5 +472,81 @@ TEST(Render, LeavingOutCoveredPixelsDrawsTheSameFrame) {
             differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
                                   static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
         EXPECT_EQ(differ, 0) << "rows that differ";
+    }
+}
+
+// A frame redraws only where its draws differ from the last frame's; over frames in which things move,
+// turn, fade, change text, appear, vanish and change order, every frame must come out the same to the byte
+// as one drawn whole.
+TEST(Render, RedrawingOnlyWhatChangedDrawsTheSameFrames) {
+    test::Harness h;
+    Node* screen = Build(kScreen);
+    ASSERT_NE(screen, nullptr);
+    Node* lid = Build(R"({"name": "Lid", "rect": {"pos": [-500, -190], "size": [260, 150]},
+                          "image": {"shape": "rounded", "radius": 30, "color": "#ffffff"}})");
+    ASSERT_NE(lid, nullptr);
+    Renderer::Options whole;
+    whole.redrawChangedOnly = false;
+    HeadlessRenderer changedOnly, everything(whole);
+    long least = 1334L * 750;
+    for (int frame = 0; frame < 24; ++frame) {
+        h.Frames(1);
+        if (frame % 3 == 0) lid->rect.anchoredPosition.x += 60;
+        screen->Find("Tilted")->rect.rotation += 7;  // drawn by SDL
+        auto* meter = screen->Find("Meter")->GetComponent<Image>();
+        if (frame % 4 == 1) meter->SetFillAmount(0.1f + 0.03f * frame);
+        if (frame % 5 == 2) screen->Find("Title")->GetComponent<Text>()->text = "Round " + std::to_string(frame);
+        if (frame == 8) screen->Find("Ball")->SetActive(false);
+        if (frame == 12) screen->Find("Ball")->SetActive(true);
+        if (frame == 15) screen->Find("Card")->SetAsLastSibling();
+        if (frame == 18) screen->Find("Faded")->GetComponent<Image>()->color = {0.2f, 1, 0.4f, 0.7f};
+        if (frame == 20) screen->Find("Play")->rect.scale = {1.05f, 1.05f};
+        changedOnly.Render(h.rt());
+        everything.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame > 0) least = std::min(least, changedOnly.renderer()->stats().redrawnPixels);
+        SDL_Surface* a = changedOnly.surface();
+        SDL_Surface* b = everything.surface();
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        ASSERT_EQ(differ, 0) << "rows that differ";
+    }
+    EXPECT_LT(least, 1334L * 750 / 10);  // most frames change a small part of the screen
+}
+
+// A picture drawn at one scaled size frame after frame is resampled once and copied after; the copies
+// must put down exactly what resampling every frame does: tinted, faded, over other draws, partly off
+// screen, and through a mask.
+TEST(Render, KeptScaledCopiesDrawLikeResamplingEachFrame) {
+    test::Harness h;
+    Node* screen = Build(kScreen);
+    ASSERT_NE(screen, nullptr);
+    screen->Find("Play")->rect.scale = {1.13f, 1.13f};
+    screen->Find("Title")->rect.scale = {0.77f, 0.77f};
+    screen->Find("Card")->rect.scale = {1.21f, 0.9f};
+    screen->Find("Ball")->rect.scale = {0.6f, 0.6f};
+    screen->Find("Clip/Wide")->rect.scale = {1.4f, 1.4f};
+    screen->Find("Faded")->rect.scale = {2.f, 2.f};
+    Renderer::Options resampling;
+    resampling.keepScaledCopies = false;
+    HeadlessRenderer keeping, each(resampling);
+    for (int frame = 0; frame < 6; ++frame) {
+        h.Frames(1);
+        if (frame == 3) screen->Find("Card")->rect.anchoredPosition = {-1200, 100};  // half off the screen
+        if (frame == 4) screen->Find("Ball")->GetComponent<Image>()->color = {1, 1, 1, 0.5f};
+        keeping.Render(h.rt());
+        each.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        SDL_Surface* a = keeping.surface();
+        SDL_Surface* b = each.surface();
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        ASSERT_EQ(differ, 0) << "rows that differ";
+        if (frame > 1) EXPECT_GT(keeping.renderer()->stats().copyPixels + keeping.renderer()->stats().blendPixels,
+                                 each.renderer()->stats().copyPixels + each.renderer()->stats().blendPixels);
     }
 }

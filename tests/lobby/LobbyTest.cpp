@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/DatingCenter.h"
@@ -58,6 +59,29 @@ TEST(Lobby, LockedCardShowsItsUnlockLevelAndOpensNothing) {
     ASSERT_TRUE(h.Tap(Card(1, 1)));
     EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), 1);
     EXPECT_EQ(GameTypeMannager::gamePlayType(), GamePalyType::VdioBingo);
+}
+
+// The jackpot pill straddles the card's top edge. A locked card used to be dimmed by a cover the size of the
+// card, so the pill was dim below the edge, bright above it and crossed by the cover's frame.
+TEST(Lobby, LockedCardIsDimmedAsAWholePillIncluded) {
+    test::Harness h({.startGame = true});
+    BootPastLoading(h);
+    eng::HeadlessRenderer shot;
+    ASSERT_TRUE(shot.ok());
+    shot.Render(h.rt());
+    auto brightness = [&](const std::string& card, float y) {
+        eng::Node* pill = h.Find(card + "/Play/Jackpot");
+        eng::Vec2 s = eng::WorldToScreen(h.rt().input, pill->TransformPoint({80, y, 0}));
+        auto p = shot.PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+        return static_cast<float>(p.r + p.g + p.b);
+    };
+    // The pill is 34 high at 100 on a card whose top edge is at 111: +14 is above the edge, -8 below it.
+    for (float y : {14.f, -8.f}) {
+        SCOPED_TRACE(y);
+        const float open = brightness(Card(1, 1), y), locked = brightness(Card(1, 2), y);
+        ASSERT_GT(open, 60);
+        EXPECT_LT(locked / open, 0.75f);
+    }
 }
 
 TEST(Lobby, UnlockLevelsFollowThePlayersLevel) {

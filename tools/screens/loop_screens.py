@@ -81,7 +81,8 @@ def level_card(x):
                 node("Hole", (0, -8), (10, 16), image={"shape": "rounded", "radius": 5, "color": "#6e3400"})],
                  image={"color": "#00000000"})],
              button={"transition": "scale"},
-             image={"shape": "rounded", "radius": 26, "color": "#0a0f2ec0", "outline": {"color": "#8fa8ff", "width": 4}}),
+             # A clear cover that takes the taps: the lobby dims the card's face itself (pill included).
+             image={"color": "#00000000"}),
     ])
 
 
@@ -204,7 +205,7 @@ def bet_screen():
     options = [card_option(n, (n - 2.5) * 134) for n in range(1, 5)]
     rows = []
     for i in range(4):
-        rows.append(node(f"Bingo{i + 1}", ((i % 2 - 0.5) * 250, 34 - (i // 2) * 70), (236, 60), [
+        rows.append(node(f"Bingo{i + 1}", ((i % 2 - 0.5) * 250, 35 - (i // 2) * 70), (236, 60), [
             label("Label", f"{i + 1} BINGO", (-50, 0), (120, 40), 24, "#ffe066", outline="#6e3400", shadow=False),
             label("Number", "0", (48, 0), (90, 44), 30, "#ffffff", shadow=True),
             diamond_icon("Gem", (96, 0), 36)],
@@ -224,13 +225,15 @@ def bet_screen():
                 diamond_icon("Gem", (66, 0), 44),
                 button("Reduce", "\u2212", (-175, 0), (84, 84), *RED[:2], font=56, text_outline=RED[2]),
                 button("Add", "+", (175, 0), (84, 84), *GREEN[:2], font=56, text_outline=GREEN[2]),
-                map_icon("MapIcon", (-150, -70), 34),
-                label("MapCaption", "MAP PIECES PER ROUND:", (40, -70), (260, 34), 20, "#bfe3ff", shadow=False),
-                label("MapCount", "0", (196, -70), (70, 36), 28, "#ffe066", outline="#6e3400"),
+                # Icon, caption and count read as one line centred under the bet.
+                map_icon("MapIcon", (-155, -70), 34),
+                label("MapCaption", "MAP PIECES PER ROUND:", (3, -70), (262, 34), 20, "#ffffff", outline="#10246e", shadow=False),
+                label("MapCount", "0", (165, -70), (70, 36), 28, "#ffe066", outline="#6e3400"),
             ]),
-            node("DaJiang", (300, 150), (520, 110), [
-                label("Caption", "JACKPOT \u2022 FULL CARD", (0, 58), (500, 34), 24, "#ffe066", outline="#6e3400", shadow=False),
-                node("DajiangObj", (0, -10), (480, 76), [
+            # The right column starts level with the left one's caption, clear of the title ribbon above.
+            node("DaJiang", (300, 110), (520, 110), [
+                label("Caption", "JACKPOT \u2022 FULL CARD", (0, 40), (500, 34), 24, "#ffe066", outline="#6e3400", shadow=False),
+                node("DajiangObj", (0, -18), (480, 76), [
                     coin_icon("Coin", (-190, 0), 64),
                     label("Text", "0", (10, 0), (300, 66), 46, "#ffe066", outline="#7a3d00"),
                     node("Tip", (204, 0), (52, 52), [full("Text", text={"text": "i", "fontSize": 36, "color": "#ffffff",
@@ -238,8 +241,8 @@ def bet_screen():
                          button={}, image={"shape": "circle", "gradient": {"from": BLUE[0], "to": BLUE[1]},
                                            "outline": {"color": "#ffffff", "width": 3}})],
                      image=rounded("#2a1a6a", "#120a3a", 38, "#ffd23f", 4))]),
-            label("PayCaption", "EACH BINGO PAYS", (300, 62), (500, 34), 24, "#ffffff", outline="#10246e", shadow=False),
-            node("BingModleList", (300, -20), (520, 150), rows),
+            label("PayCaption", "EACH BINGO PAYS", (300, 30), (500, 34), 24, "#ffffff", outline="#10246e", shadow=False),
+            node("BingModleList", (300, -64), (520, 150), rows),
         ]),
         node("BuyButton", (0, 0), (1334, 750), [
             node("PlayBinoNow", (380, -210), (300, 104), [
@@ -247,16 +250,16 @@ def bet_screen():
                 label("TotalBet", "0", (-10, -26), (120, 40), 32, "#ffffff", outline=GREEN[2]),
                 diamond_icon("Gem", (50, -26), 34)],
                  button={}, image=rounded(GREEN[0], GREEN[1], 52, "#ffffff", 5)),
-            node("BuyPower", (130, -210), (170, 84), [
-                star_icon("Icon", (-52, 0), 50),
-                label("Text", "BOOST", (22, 0), (110, 40), 26, "#ffffff", outline=PURPLE[2])],
+            node("BuyPower", (120, -210), (190, 84), [
+                star_icon("Icon", (-54, 0), 50),
+                label("Text", "BOOST", (28, 0), (110, 40), 26, "#ffffff", outline=PURPLE[2])],
                  button={}, image=rounded(PURPLE[0], PURPLE[1], 42, "#ffffff", 4))]),
         node("Clsoe_Button", (560, 226), (76, 76), [
             full("Text", text={"text": "\u2715", "fontSize": 40, "color": "#ffffff", "outline": {"color": RED[2], "width": 2}})],
              button={}, image={"shape": "circle", "gradient": {"from": RED[0], "to": RED[1]},
                                "outline": {"color": "#ffffff", "width": 5}}),
         full("DaJiangTip", active=True, image={"color": "#000000a0"}, children=[
-            node("StartPos", (300, 144), (10, 10)),
+            node("StartPos", (300, 92), (10, 10)),
             node("Content", (0, 0), (640, 360), [
                 label("Title", "JACKPOT", (0, 120), (500, 60), 46, "#ffe066", outline="#7a3d00"),
                 node("Body", (0, 10), (560, 140), text={"text": "Daub every number on one card to win the room's whole jackpot. It grows every second until someone wins it!",
