@@ -226,8 +226,9 @@ void SpeedRoundFourCardsFrame(benchmark::State& state, bool wholeFrames) {
 }
 void BM_SpeedRoundFourCardsFrame(benchmark::State& state) { SpeedRoundFourCardsFrame(state, false); }
 void BM_SpeedRoundFourCardsFrameWhole(benchmark::State& state) { SpeedRoundFourCardsFrame(state, true); }
-BENCHMARK(BM_SpeedRoundFourCardsFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpeedRoundFourCardsFrameWhole)->Unit(benchmark::kMillisecond);
+// A fixed count of frames: 40 balls daubed, so the cards never fill and end the round under the loop.
+BENCHMARK(BM_SpeedRoundFourCardsFrame)->Unit(benchmark::kMillisecond)->Iterations(720);
+BENCHMARK(BM_SpeedRoundFourCardsFrameWhole)->Unit(benchmark::kMillisecond)->Iterations(720);
 
 // The same round without the renderer: what a headless round (tests, bots) pays per frame.
 void BM_SpeedRoundFourCardsTick(benchmark::State& state) {
@@ -252,7 +253,7 @@ void BM_SpeedRoundFourCardsTick(benchmark::State& state) {
         rt.Tick(1.0 / 30);
     }
 }
-// A fixed count: 40 balls at the frame benchmark's pace, so the cards never fill and end the round.
+// The same fixed count of frames.
 BENCHMARK(BM_SpeedRoundFourCardsTick)->Unit(benchmark::kMicrosecond)->Iterations(720);
 }  // namespace
 

@@ -181,6 +181,7 @@ void Renderer::Retire(CachedTexture& t) {
 }
 
 void Renderer::BeginFrame(const Input& in) {
+    ++drawFrame_;
     stats_ = {};
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(r_, &lw, &lh);
@@ -213,6 +214,16 @@ void Renderer::DrawScene(Runtime& rt) {
     for (auto& root : rt.roots()) DrawNode(root.get(), Affine{}, 1);
     ClearIfPending(nullptr);  // nothing was drawn
     RunDrawList();
+    // Resampled copies not drawn this frame or the last one go (the list that read them is done).
+    for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
+        if (it->second.lastFrame + 1 < drawFrame_) {
+            if (it->second.pixels)
+                scaledCopyPixels_ -= static_cast<std::size_t>(it->second.pixels->width) * it->second.pixels->height;
+            it = scaledCopies_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (++frame_ % 300 == 0) {
         for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
             if (it->second.sprite.expired()) {
@@ -397,7 +408,7 @@ void Renderer::TexturedQuad(const CachedTexture& t, float sx, float sy, float sw
         PrepareDraw(opaque ? &d : nullptr, direct);
         if (direct) {
             if (s.w == d.w && s.h == d.h)
-                DirectCopy(t, s, d, c, !opaque);
+                DirectCopy(*t.pixels, s, d, c, !opaque);
             else
                 DirectScaled(t, s, d, c, !opaque);
             return;
@@ -588,9 +599,9 @@ void Renderer::DirectFill(const SDL_Rect& d, const SDL_Color& c, bool useClip) {
     Push(e);
 }
 
-void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend) {
+void Renderer::DirectCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c,
+                          bool blend) {
     // Same size: destination pixel (x, y) takes source pixel (x - ox, y - oy).
-    const soft::Pixels& src = *t.pixels;
     ListedDraw e;
     e.kind = ListedDraw::Kind::Copy;
     e.ox = d.x - s.x, e.oy = d.y - s.y;
@@ -608,9 +619,52 @@ void Renderer::DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_R
     Push(e);
 }
 
+std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    return static_cast<std::size_t>(MixAll(k.serial, k.sx, k.sy, k.sw, k.sh, k.dw, k.dh));
+}
+
+const soft::Pixels* Renderer::ScaledCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d) {
+    constexpr std::size_t kMaxCopyPixels = 1u << 19, kMaxCachedPixels = 8u << 20;
+    const std::size_t pixels = static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h);
+    if (!options_.keepScaledCopies || pixels > kMaxCopyPixels) return nullptr;
+    ScaledEntry& entry = scaledCopies_[ScaledKey{src.serial, s.x, s.y, s.w, s.h, d.w, d.h}];
+    const bool seenLastFrame = entry.lastFrame + 1 >= drawFrame_;
+    entry.lastFrame = drawFrame_;
+    if (entry.pixels) return entry.pixels.get();
+    // A size seen for the first time may be one step of an animation; the second frame in a row keeps it.
+    if (!seenLastFrame || scaledCopyPixels_ + pixels > kMaxCachedPixels) return nullptr;
+    // The same samples as a scaled draw takes, over the whole destination rectangle.
+    const int sx0 = std::clamp(s.x, 0, src.width - 1), sy0 = std::clamp(s.y, 0, src.height - 1);
+    const int sx1 = std::clamp(s.x + s.w, sx0 + 1, src.width), sy1 = std::clamp(s.y + s.h, sy0 + 1, src.height);
+    auto tap = [](int i, int dstLen, int srcStart, int srcLen, int srcLo, int srcHi, int& lo, int& hi, int& w) {
+        float p = srcStart + (i + 0.5f) * srcLen / dstLen - 0.5f;
+        p = std::clamp(p, static_cast<float>(srcLo), static_cast<float>(srcHi - 1));
+        lo = static_cast<int>(p);
+        hi = std::min(lo + 1, srcHi - 1);
+        w = static_cast<int>((p - lo) * 256.f);
+    };
+    std::vector<int> cols(3 * static_cast<std::size_t>(d.w));
+    int *left = cols.data(), *right = left + d.w, *fx = right + d.w;
+    for (int i = 0; i < d.w; ++i) tap(i, d.w, s.x, s.w, sx0, sx1, left[i], right[i], fx[i]);
+    std::vector<std::uint32_t> out(pixels);
+    for (int y = 0; y < d.h; ++y) {
+        int lo, hi, w;
+        tap(y, d.h, s.y, s.h, sy0, sy1, lo, hi, w);
+        soft::ResampleRow(out.data() + static_cast<std::size_t>(y) * d.w, src.Row(lo), src.Row(hi), w, left, right, fx,
+                          d.w);
+    }
+    entry.pixels = std::make_unique<soft::Pixels>(out.data(), d.w, d.h, d.w * 4);
+    scaledCopyPixels_ += pixels;
+    return entry.pixels.get();
+}
+
 void Renderer::DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c,
                             bool blend) {
     const soft::Pixels& src = *t.pixels;
+    if (const soft::Pixels* copy = ScaledCopy(src, s, d)) {
+        DirectCopy(*copy, {0, 0, d.w, d.h}, d, c, blend);
+        return;
+    }
     // The source rectangle inside the picture; samples stay within it (edges repeat).
     const int sx0 = std::clamp(s.x, 0, src.width - 1), sy0 = std::clamp(s.y, 0, src.height - 1);
     const int sx1 = std::clamp(s.x + s.w, sx0 + 1, src.width), sy1 = std::clamp(s.y + s.h, sy0 + 1, src.height);

@@ -41,6 +41,8 @@ public:
         bool skipCovered = true;
         // Memory target: redraw only where this frame's draws differ from the last frame's (off: all of it).
         bool redrawChangedOnly = true;
+        // Memory target: keep resampled copies of pictures drawn at one scaled size frame after frame.
+        bool keepScaledCopies = true;
     };
     struct Stats {
         int nodes = 0;
@@ -136,7 +138,7 @@ private:
     };
     PixelRect Clipped(const SDL_Rect& d, bool useClip) const;
     void DirectFill(const SDL_Rect& d, const SDL_Color& c, bool useClip = true);
-    void DirectCopy(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
+    void DirectCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
     void DirectScaled(const CachedTexture& t, const SDL_Rect& s, const SDL_Rect& d, const SDL_Color& c, bool blend);
     // A draw through SDL: at once on a window, else listed in its place among our own.
     // sig tells this draw from any other, where bounds every pixel it may touch.
@@ -147,6 +149,8 @@ private:
     void FindChanges(std::vector<PixelRect>& changed);
     void DrawListIn(const PixelRect& area);
     void DrawListedSpan(const ListedDraw& e, int y, int x0, int x1);
+    // A picture drawn at the same scaled size frame after frame is resampled once and then copied.
+    const soft::Pixels* ScaledCopy(const soft::Pixels& src, const SDL_Rect& s, const SDL_Rect& d);
     // Textures leave at the end of the frame: listed draws may still read them.
     void Retire(CachedTexture& t);
     struct TextKey {
@@ -195,6 +199,21 @@ private:
     std::vector<DrawnBefore> drawnBefore_;
     bool drawnBeforeValid_ = false;  // the target holds exactly what drawnBefore_ drew
     std::vector<PixelRect> changed_;
+    struct ScaledKey {
+        std::uint64_t serial;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledEntry {
+        std::unique_ptr<soft::Pixels> pixels;  // null: seen once, not yet worth keeping
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaledCopies_;
+    std::size_t scaledCopyPixels_ = 0;
+    std::uint64_t drawFrame_ = 0;
     bool clearPending_ = false;
     int viewW_ = 0, viewH_ = 0;
     Options options_;

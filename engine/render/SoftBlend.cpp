@@ -227,6 +227,14 @@ void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t
     for (int i = u1; i < hi; ++i) pixel(i);
 }
 
+void ResampleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int fy, const int* left,
+                 const int* right, const int* fx, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int l = left[i], r = right[i];
+        dst[i] = Lerp(Lerp(row0[l], row0[r], fx[i]), Lerp(row1[l], row1[r], fx[i]), fy);
+    }
+}
+
 RowSpan MeasureRow(const std::uint32_t* row, int width) {
     RowSpan s;
     int first = 0, last = width;

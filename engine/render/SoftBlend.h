@@ -52,6 +52,9 @@ void CopyRowSpan(std::uint32_t* dst, const std::uint32_t* srcRow, int x0, int x1
 // A scaled draw of one destination row: pixel i mixes source columns left[i] and right[i] of rows row0
 // and row1, the right column and lower row weighing fx[i] and fy out of 256 (bilinear), then draws as
 // CopyRow does.
+// The samples ScaleRow mixes, stored as they are (no modulation, no blending): one row of a resampled copy.
+void ResampleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int fy, const int* left,
+                 const int* right, const int* fx, int n);
 // span0 and span1 are the two rows' measures; left and right never decrease along the row.
 void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, const RowSpan& span0,
               const RowSpan& span1, int fy, const int* left, const int* right, const int* fx, int n, Rgba8 mod,

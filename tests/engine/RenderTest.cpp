@@ -515,3 +515,38 @@ TEST(Render, RedrawingOnlyWhatChangedDrawsTheSameFrames) {
     }
     EXPECT_LT(least, 1334L * 750 / 10);  // most frames change a small part of the screen
 }
+
+// A picture drawn at one scaled size frame after frame is resampled once and copied after; the copies
+// must put down exactly what resampling every frame does: tinted, faded, over other draws, partly off
+// screen, and through a mask.
+TEST(Render, KeptScaledCopiesDrawLikeResamplingEachFrame) {
+    test::Harness h;
+    Node* screen = Build(kScreen);
+    ASSERT_NE(screen, nullptr);
+    screen->Find("Play")->rect.scale = {1.13f, 1.13f};
+    screen->Find("Title")->rect.scale = {0.77f, 0.77f};
+    screen->Find("Card")->rect.scale = {1.21f, 0.9f};
+    screen->Find("Ball")->rect.scale = {0.6f, 0.6f};
+    screen->Find("Clip/Wide")->rect.scale = {1.4f, 1.4f};
+    screen->Find("Faded")->rect.scale = {2.f, 2.f};
+    Renderer::Options resampling;
+    resampling.keepScaledCopies = false;
+    HeadlessRenderer keeping, each(resampling);
+    for (int frame = 0; frame < 6; ++frame) {
+        h.Frames(1);
+        if (frame == 3) screen->Find("Card")->rect.anchoredPosition = {-1200, 100};  // half off the screen
+        if (frame == 4) screen->Find("Ball")->GetComponent<Image>()->color = {1, 1, 1, 0.5f};
+        keeping.Render(h.rt());
+        each.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        SDL_Surface* a = keeping.surface();
+        SDL_Surface* b = each.surface();
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        ASSERT_EQ(differ, 0) << "rows that differ";
+        if (frame > 1) EXPECT_GT(keeping.renderer()->stats().copyPixels + keeping.renderer()->stats().blendPixels,
+                                 each.renderer()->stats().copyPixels + each.renderer()->stats().blendPixels);
+    }
+}
