@@ -841,3 +841,17 @@ TEST_F(SpeedRound, FirstRoundShowsTheRulesBoxBeforeTheCountdown) {
     EXPECT_EQ(CountSound("321go"), 1);
     EXPECT_EQ(GamePlayPosManager::instance()->onAnglePress.Count(), listeners + 1);
 }
+
+// One card used to stand in the left slot of a pair, leaving the right half of the card view empty.
+TEST_F(SpeedRound, OneCardStandsInTheMiddleOfTheCardView) {
+    BingoGameUiCtrl& r = Play(1);
+    const float middle = r.m_PanelContainer->parent()->CanvasPosition().x;
+    EXPECT_NEAR(card(0).node()->CanvasPosition().x, middle, 1);
+    // Its cells take taps where they are drawn.
+    const std::vector<int> numbers = card(0).panelDontUseNumbers();
+    ASSERT_FALSE(numbers.empty());
+    CallBall(numbers.back());
+    BingoGirdNode* cell = CellWith(0, numbers.back());
+    TapCell(cell);
+    EXPECT_EQ(cell->itemState, ItemState::Selected);
+}
