@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
+#include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/SandboxStore.h"
 
@@ -854,4 +855,19 @@ TEST_F(SpeedRound, OneCardStandsInTheMiddleOfTheCardView) {
     BingoGirdNode* cell = CellWith(0, numbers.back());
     TapCell(cell);
     EXPECT_EQ(cell->itemState, ItemState::Selected);
+}
+
+// The power meter's tip line ("CHARGING...", "POWER UP!") used to sit on the panel's bottom edge, half over
+// the bonus pool below it.
+TEST_F(SpeedRound, PowerTipsSitInsideThePowerPanel) {
+    Play(2);
+    eng::Node* power = h.Find("Canvas/UIRoot/BingoGame/Tools/Power");
+    ASSERT_NE(power, nullptr);
+    const auto panel = test::CanvasBox::Of(*power->Find("Background"));
+    eng::Node* tips = power->Find("PowerTip");
+    ASSERT_EQ(tips->childCount(), 4u);
+    for (std::size_t i = 0; i < tips->childCount(); ++i) {
+        SCOPED_TRACE(tips->GetChild(i)->name);
+        EXPECT_TRUE(panel.Holds(test::CanvasBox::Of(*tips->GetChild(i))));
+    }
 }
