@@ -146,17 +146,23 @@ void LoadBags() {
 
 void SaveBags() {
     // Written by hand: this runs once per round, and the simulator plays many thousands a second.
-    std::string text = "{";
+    std::string text;
+    text.reserve(256);
+    text += '{';
+    auto appendInt = [&text](int v) {
+        char buf[12];
+        text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
     bool first = true;
     for (auto& [cards, bag] : PlayerDataMannager::S().bingoCountBags) {
         if (!first) text += ',';
         first = false;
         text += '"';
-        text += std::to_string(cards);
+        appendInt(cards);
         text += "\":[";
         for (std::size_t i = 0; i < bag.size(); ++i) {
             if (i) text += ',';
-            text += std::to_string(bag[i]);
+            appendInt(bag[i]);
         }
         text += ']';
     }

@@ -11,14 +11,13 @@
 
 namespace eng {
 namespace {
-thread_local Runtime* t_current = nullptr;
 thread_local Runtime::Scope* t_innermost = nullptr;  // the open scopes of this thread, innermost first
 }
 
 Runtime::Runtime(Options options) : options_(std::move(options)) {
     random.Seed(options_.seed);
     // The first runtime of a thread becomes its current one; later ones wait for a Scope.
-    const bool first = t_current == nullptr;
+    const bool first = current_ == nullptr;
     {
         Scope scope(*this);  // the stores log through the runtime being built
         prefs_ = std::make_unique<Prefs>(options_.prefsPath);
@@ -28,7 +27,7 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
         else
             wallClock_ = std::make_unique<WallClock>();
     }
-    if (first) t_current = this;
+    if (first) current_ = this;
 }
 
 Runtime::~Runtime() {
@@ -63,23 +62,18 @@ void Runtime::ForgetOnThisThread() {
     Runtime* before = outermost && outermost->previous_ != this ? outermost->previous_ : nullptr;
     for (Scope* s = t_innermost; s; s = s->outer_)
         if (s->previous_ == this) s->previous_ = before;
-    if (t_current == this) t_current = before;
+    if (current_ == this) current_ = before;
 }
 
-Runtime& Runtime::Current() {
-    if (!t_current) std::terminate();  // a game call with no runtime is a programming error
-    return *t_current;
-}
-Runtime* Runtime::CurrentOrNull() { return t_current; }
 
-Runtime::Scope::Scope(Runtime& rt) : runtime_(&rt), previous_(t_current), outer_(t_innermost) {
-    t_current = &rt;
+Runtime::Scope::Scope(Runtime& rt) : runtime_(&rt), previous_(current_), outer_(t_innermost) {
+    current_ = &rt;
     t_innermost = this;
 }
 Runtime::Scope::~Scope() {
     if (t_innermost == this) {
         t_innermost = outer_;
-        t_current = previous_;
+        current_ = previous_;
         return;
     }
     // Closed out of order: the scope just inside this one now restores what this one would have.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -36,8 +37,13 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
-    static Runtime* CurrentOrNull();
+    // Inline: every store read and write of the game asks for it.
+    static Runtime& Current() {
+        if (!current_) [[unlikely]]
+            std::terminate();  // a game call with no runtime is a programming error
+        return *current_;
+    }
+    static Runtime* CurrentOrNull() { return current_; }
     // Makes a runtime current on this thread for the scope's lifetime, then restores the one before.
     // Scopes nest; a runtime destroyed while a scope still names it is never restored (the one that was
     // current before it takes its place).
@@ -147,6 +153,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<WallClock> wallClock_;
+    static inline thread_local Runtime* current_ = nullptr;  // this thread's current runtime
     // Class-wide values are read on every property access (thousands of times per simulated round), so
     // each type gets a slot number once per process and the runtime keeps its values in a plain array.
     static std::size_t NewStaticsSlot();
