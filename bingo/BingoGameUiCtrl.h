@@ -68,7 +68,8 @@ public:
 
     // ---- virtual steps, in their fixed order ----
     virtual void ChildAwake() {}
-    virtual void ChildStart() {}
+    // The speed round's own start step: a single card stands in the middle of the card view.
+    virtual void ChildStart();
     virtual void ShowReading();
     virtual void GameTimeCalt();
     virtual void PlayeGameTimeLostSound();

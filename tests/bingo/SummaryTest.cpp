@@ -202,6 +202,8 @@ TEST(Summary, ResultSlotsSitInsideThePanelClearOfEachOtherAndTheMap) {
         SCOPED_TRACE(list->GetChild(i)->name);
         EXPECT_TRUE(panel.Holds(slot, 16)) << slot.left << ".." << slot.right << " in " << panel.left;
         EXPECT_FALSE(slot.Overlaps(map));
-        if (i > 0) EXPECT_FALSE(slot.Overlaps(test::CanvasBox::Of(*list->GetChild(i - 1))));
+        if (i > 0) {
+            EXPECT_FALSE(slot.Overlaps(test::CanvasBox::Of(*list->GetChild(i - 1))));
+        }
     }
 }
