@@ -23,8 +23,11 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/WindowRenderer.h"
+#include "bingo/PlayerDataMannager.h"
 #include "lobby/DatingUICtrl.h"
 #include "profile/PlayerGlobalData.h"
+#include "profile/PlayerLeveUpUICtrl.h"
+#include "profile/ShowRewardCoinUICtrl.h"
 
 namespace {
 std::uint64_t SeedFor(const AppOptions& opt) {
@@ -180,6 +183,7 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
 std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const std::string& screen, const AppOptions& opt) {
     constexpr double kFrame = 1.0 / 30;
     rt.Tick(kFrame);
+    double settle = 1.0;
     if (asset == &UIType::RaltoMainGame) {
         // A round is worth a look mid-game: counted down, played for a while.
         SpeedRoundPlay::Open(opt.roundCards);
@@ -205,10 +209,21 @@ std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const st
         // screen's title and bets, the summary's picture map) would show none: show the first room, as a
         // player who pressed its card sees them.
         if (PlayerGlobalData::gameNowrRoomId() <= 0) PlayerGlobalData::gameNowrRoomId() = 1;
-        UIManager::instance()->OpenUI(asset);
+        // Two popups are only ever opened with something to show; opened bare they are an empty frame.
+        if (asset == &UIType::RaltoPayerUpLevel) {
+            const int level = PlayerGlobalData::PlayerCurrentLevel() + 1;
+            PlayerLeveUpUICtrl::ShowPlayerLevelUpUI(PlayerGlobalData::GetLevelUpReward(level), level, {});
+            settle = 2.0;  // the level counted in and its reward out, before the popup fades
+        } else if (asset == &UIType::ShowRewardCoinUI) {
+            // The room's picture-map reward, as the summary shows it.
+            ShowRewardCoinUICtrl::ShowRewardDiamon(PlayerDataMannager::xiaochuComplishSpriteReward(), {});
+            settle = 2.5;  // the diamonds flown to the bar and the button out
+        } else {
+            UIManager::instance()->OpenUI(asset);
+        }
     }
     // Let the screen start and its opening animation settle.
-    double settle = opt.seconds >= 0 ? opt.seconds : 1.0;
+    if (opt.seconds >= 0) settle = opt.seconds;
     double end = rt.clock.time + settle;
     while (rt.clock.time + 1e-9 < end) rt.Tick(kFrame);
     if (!UIManager::instance()->IsOpen(asset)) {

@@ -104,6 +104,7 @@ struct SimulatedRound {
     std::vector<std::shared_ptr<RaltoGird>> cards;
     std::vector<RaltoGird*> table;                   // the same cards, as the rules take them
     std::vector<std::array<std::int8_t, 76>> cellOf;  // number -> cell, to daub a ball without a search
+    std::array<std::uint8_t, 76> cardsWith{};          // number -> the cards that have it (bit c = card c)
     std::vector<int> deal;
 };
 
@@ -133,6 +134,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     round.cards.resize(static_cast<std::size_t>(cards));
     round.table.resize(static_cast<std::size_t>(cards));
     round.cellOf.resize(static_cast<std::size_t>(cards));
+    round.cardsWith.fill(0);
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
@@ -142,8 +144,11 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
         round.table[static_cast<std::size_t>(c)] = card.get();
         auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
         lookup.fill(-1);
-        for (int i = 0; i < 25; ++i)
-            lookup[static_cast<std::size_t>(round.deal[static_cast<std::size_t>(i)])] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < 25; ++i) {
+            const auto number = static_cast<std::size_t>(round.deal[static_cast<std::size_t>(i)]);
+            lookup[number] = static_cast<std::int8_t>(i);
+            round.cardsWith[number] |= static_cast<std::uint8_t>(1u << c);
+        }
     }
     const int diamondsBefore = D::playerGameDiamonCount();
     const auto items = R::GameStartItems(round.table, true);
@@ -171,9 +176,10 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     bool over = false;
     for (int ball : balls) {
         if (ball < 1 || ball > 75) continue;
-        for (int c = 0; c < cards && !over; ++c) {
+        // Only the cards that have the ball, in card order.
+        for (unsigned with = round.cardsWith[static_cast<std::size_t>(ball)]; with != 0 && !over; with &= with - 1) {
+            const int c = __builtin_ctz(with);
             const int cell = round.cellOf[static_cast<std::size_t>(c)][static_cast<std::size_t>(ball)];
-            if (cell < 0) continue;
             RaltoGird& card = *round.cards[static_cast<std::size_t>(c)];
             const BingoGirdNode& node = card.allNewGirdNodes()[static_cast<std::size_t>(cell)];
             if (node.itemState != ItemState::UnSelected) continue;

@@ -42,13 +42,15 @@ struct VideoRoundBench {
     }
 };
 
-// One frame of the four-card video round mid-play: the tick (calling, daubs, rack moves, tweens) and a full
-// software render at 1334 x 750.
+// One frame of the four-card video round mid-play: the tick (calling, daubs, rack moves, tweens) and a
+// software render at 1334 x 750, redrawing what changed (as the game does) or, "Whole", every pixel.
 // The counters are per frame, averaged over the run (balls come, move and settle across the frames).
-void BM_VideoRoundFrameFourCards(benchmark::State& state) {
+void VideoRoundFrame(benchmark::State& state, bool wholeFrames) {
     VideoRoundBench b;
-    eng::HeadlessRenderer r;
-    double nodes = 0, fill = 0, copy = 0, blend = 0, scaled = 0, sdl = 0;
+    eng::Renderer::Options drawing;
+    drawing.redrawChangedOnly = !wholeFrames;
+    eng::HeadlessRenderer r(drawing);
+    double nodes = 0, fill = 0, copy = 0, blend = 0, scaled = 0, redrawn = 0, sdl = 0;
     for (auto _ : state) {
         if (!b.Playing()) {
             state.PauseTiming();
@@ -60,7 +62,7 @@ void BM_VideoRoundFrameFourCards(benchmark::State& state) {
         r.Render(b.rt);
         const auto& st = r.renderer()->stats();
         nodes += st.nodes, fill += st.fillPixels, copy += st.copyPixels, blend += st.blendPixels;
-        scaled += st.scaledPixels, sdl += st.sdlDraws;
+        scaled += st.scaledPixels, redrawn += st.redrawnPixels, sdl += st.sdlDraws;
     }
     const auto avg = benchmark::Counter::kAvgIterations;
     state.counters["nodes"] = benchmark::Counter(nodes, avg);
@@ -68,9 +70,13 @@ void BM_VideoRoundFrameFourCards(benchmark::State& state) {
     state.counters["copy"] = benchmark::Counter(copy, avg);
     state.counters["blend"] = benchmark::Counter(blend, avg);
     state.counters["scaled"] = benchmark::Counter(scaled, avg);
+    state.counters["redrawn"] = benchmark::Counter(redrawn, avg);
     state.counters["sdl"] = benchmark::Counter(sdl, avg);
 }
+void BM_VideoRoundFrameFourCards(benchmark::State& state) { VideoRoundFrame(state, false); }
+void BM_VideoRoundFrameFourCardsWhole(benchmark::State& state) { VideoRoundFrame(state, true); }
 BENCHMARK(BM_VideoRoundFrameFourCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoRoundFrameFourCardsWhole)->Unit(benchmark::kMillisecond);
 
 // The same without drawing: what a headless round (the simulator's screen mode) pays per frame.
 void BM_VideoRoundTickFourCards(benchmark::State& state) {

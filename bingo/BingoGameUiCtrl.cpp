@@ -106,6 +106,15 @@ void BingoGameUiCtrl::Start() {
     ChildStart();
 }
 
+void BingoGameUiCtrl::ChildStart() {
+    // Cards stand in pairs, the first in the left slot; one card alone would leave the right half empty.
+    if (m_Panels.size() != 1 || !m_Panels.front()) return;
+    if (Node* container = m_PanelContainer.Get()) {
+        const eng::Vec3 at = container->GetLocalPosition();
+        container->SetLocalPosition({at.x - m_Panels.front()->node()->GetLocalPosition().x, at.y, at.z});
+    }
+}
+
 void BingoGameUiCtrl::Update() {
     if (D::gameState() == GameState::PlayIng) {
         GameTimeCalt();
@@ -192,7 +201,7 @@ void BingoGameUiCtrl::GameStartCreateDiamon() {
         RaltoGamePanelCtrl* panel = m_Panels[static_cast<std::size_t>(card)];
         panel->RealCreateSmallTools(type, panel->PanalId < 3);
     };
-    BingoRoundRules::GameStartItems(cards, BingoRoundLinks::TouristGuideState(3) == 1, hooks);
+    m_StartDiamondRolled = BingoRoundRules::GameStartItems(cards, BingoRoundLinks::TouristGuideState(3) == 1, hooks).diamond;
 }
 
 void BingoGameUiCtrl::ShowReading() {

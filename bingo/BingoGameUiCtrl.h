@@ -68,7 +68,8 @@ public:
 
     // ---- virtual steps, in their fixed order ----
     virtual void ChildAwake() {}
-    virtual void ChildStart() {}
+    // The speed round's own start step: a single card stands in the middle of the card view.
+    virtual void ChildStart();
     virtual void ShowReading();
     virtual void GameTimeCalt();
     virtual void PlayeGameTimeLostSound();
@@ -95,6 +96,8 @@ public:
     void CreatePanel(int panelCount);
     void DelayGameStart();
     void GameStartCreateDiamon();
+    // Whether this round's start rolled the bonus-pool diamond (the simulator counts the diamonds placed).
+    bool startDiamondRolled() const { return m_StartDiamondRolled; }
     void OnReadingFish();
 
     // ---- play ----
@@ -149,6 +152,7 @@ protected:
     bool InCanUse(int number) const;
 
     BingoRoundLinks::Link m_RoundLink;
+    bool m_StartDiamondRolled = false;
     bool m_RoundEnded = false;
     bool m_Closing = false;
 };

@@ -88,13 +88,14 @@ void NaturalBingo::CardCalls(int c, Calls& out) {
         if (i != kCentre) out[i] = static_cast<std::uint8_t>(PlaceOf(numbers_[c][i]));
 }
 
-inline void NaturalBingo::LoneCardCalls(eng::Random& random, std::uint8_t* places, Calls& calls) {
+template <class Place>
+inline void NaturalBingo::LoneCardCalls(eng::Random& random, Place* places, Calls& calls) {
     calls[kCentre] = 0;
     int handed = 0;
     auto take = [&](std::uint64_t half, int cell) {
         const int j = handed + static_cast<int>((half * static_cast<unsigned>(kBalls - handed)) >> 32);
         std::swap(places[handed], places[j]);
-        calls[cell] = places[handed++];
+        calls[cell] = static_cast<std::uint8_t>(places[handed++]);
     };
     for (int pair = 0; pair < 12; ++pair) {
         const std::uint64_t x = random.Next();
@@ -111,8 +112,9 @@ void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBal
     }
     // NewGame and FirstPattern of a lone card, game after game, on locals.
     eng::Random random = random_;
-    std::uint8_t places[kBalls];
-    std::memcpy(places, places_, sizeof places);
+    // The places in whole words while the games run: the shuffle's swaps are faster on them than on bytes.
+    std::uint32_t places[kBalls];
+    std::copy(std::begin(places_), std::end(places_), places);
     Calls calls;
     for (long long g = 0; g < games; ++g) {
         if (++game_ == 0) {
@@ -123,7 +125,7 @@ void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBal
         ++firstAt[static_cast<std::size_t>(FirstLine(calls))];
     }
     random_ = random;
-    std::memcpy(places_, places, sizeof places);
+    for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint8_t>(places[i]);
     std::memcpy(calls_[0], calls, sizeof calls);
     handed_ = 24;
     loneStamped_ = false;

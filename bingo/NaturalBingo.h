@@ -62,7 +62,8 @@ private:
     };
     void CardCalls(int c, Calls& out);
     // The places of a lone card's 24 cells: the next 24 steps of the shuffle, two per 64-bit draw.
-    static void LoneCardCalls(eng::Random& random, std::uint8_t* places, Calls& calls);
+    template <class Place>
+    static void LoneCardCalls(eng::Random& random, Place* places, Calls& calls);
     // The latest call among each line's cells, the earliest over the lines.
     static int FirstLine(const Calls& calls);
 

@@ -129,3 +129,26 @@ TEST(Screenshot, RoomScreensShowTheFirstRoom) {
     auto* count = bet->Find("Content/YaZhuTip/UseCount/Count")->GetComponent<eng::Text>();
     EXPECT_NE(count->text, "0");
 }
+
+// The level-up and reward popups are only ever opened with a level or an amount; shot bare they were an
+// empty frame (a blank orange disc, "0" coins). The shot opens them the way the game does.
+TEST(Screenshot, PopupsShowWhatTheGameOpensThemWith) {
+    {
+        test::Harness h;
+        GameApp::BuildStartScene(h.rt());
+        ASSERT_EQ(ShowForScreenshot(h.rt(), &UIType::RaltoPayerUpLevel, "RaltoPayerUpLevel", AppOptions{}), "");
+        eng::Node* up = UIManager::instance()->GetUI(&UIType::RaltoPayerUpLevel);
+        eng::Node* digit = up->Find("PlayerLevel/EffectAim/2");
+        ASSERT_NE(digit, nullptr);
+        EXPECT_TRUE(digit->activeInHierarchy());
+        EXPECT_TRUE(up->Find("ReWard/Coins")->activeInHierarchy());
+        EXPECT_EQ(up->Find("ReWard/Coins/Text")->GetComponent<eng::Text>()->text, "200");
+    }
+    test::Harness h;
+    GameApp::BuildStartScene(h.rt());
+    ASSERT_EQ(ShowForScreenshot(h.rt(), &UIType::ShowRewardCoinUI, "ShowRewardCoinUI", AppOptions{}), "");
+    eng::Node* win = UIManager::instance()->GetUI(&UIType::ShowRewardCoinUI);
+    EXPECT_NE(win->Find("Content/GetCount")->GetComponent<eng::Text>()->text, "0");
+    EXPECT_TRUE(win->Find("Content/Diamon")->activeInHierarchy());
+    EXPECT_TRUE(win->Find("Content/Sure")->activeInHierarchy());
+}

@@ -9,6 +9,7 @@
 #include "lobby/GameTypeMannager.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
+#include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LoopScreens.h"
 #include "tests/support/TempDir.h"
@@ -126,19 +127,6 @@ TEST(BetScreen, BackPressClosesOnlyTheBetScreen) {
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::QuitUI));
 }
 
-namespace {
-struct Box {
-    float left, bottom, right, top;
-    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
-};
-Box CanvasBox(const eng::Node& n) {
-    const eng::Vec2 size = n.Size(), pivot = n.rect.pivot;
-    const eng::Affine m = n.LocalToCanvas();
-    const eng::Vec2 a = m.Apply({-pivot.x * size.x, -pivot.y * size.y});
-    const eng::Vec2 b = m.Apply({(1 - pivot.x) * size.x, (1 - pivot.y) * size.y});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-}  // namespace
 
 // The jackpot caption used to run under the end of the orange title ribbon. No label but the room's title
 // may sit on the ribbon.
@@ -147,13 +135,13 @@ TEST(BetScreen, NoLabelButTheTitleSitsOnTheTitleRibbon) {
     ASSERT_TRUE(OpenBetScreen(h));
     h.Step(1.0);  // past the opening animation
     eng::Node* screen = h.Find(kBet);
-    const Box ribbon = CanvasBox(*h.Find(kBet + "/Content/Ribbon"));
+    const auto ribbon = test::CanvasBox::Of(*h.Find(kBet + "/Content/Ribbon"));
     const eng::Node* title = h.Find(kBet + "/Content/YaZhuTip/UnImportant/Title");
     std::vector<eng::Text*> texts;
     screen->GetComponentsInChildren<eng::Text>(texts, /*includeInactive=*/false);
     ASSERT_GT(texts.size(), 10u);
     for (eng::Text* t : texts) {
         if (t->node() == title || t->text.empty()) continue;
-        EXPECT_FALSE(CanvasBox(*t->node()).Overlaps(ribbon)) << '"' << t->text << "\" (" << t->node()->name << ")";
+        EXPECT_FALSE(test::CanvasBox::Of(*t->node()).Overlaps(ribbon)) << '"' << t->text << "\" (" << t->node()->name << ")";
     }
 }

@@ -27,6 +27,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
+#include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/SandboxStore.h"
 
@@ -840,4 +841,33 @@ TEST_F(SpeedRound, FirstRoundShowsTheRulesBoxBeforeTheCountdown) {
     ASSERT_TRUE(SpeedRoundPlay::StepUntilPlaying(h.rt()));
     EXPECT_EQ(CountSound("321go"), 1);
     EXPECT_EQ(GamePlayPosManager::instance()->onAnglePress.Count(), listeners + 1);
+}
+
+// One card used to stand in the left slot of a pair, leaving the right half of the card view empty.
+TEST_F(SpeedRound, OneCardStandsInTheMiddleOfTheCardView) {
+    BingoGameUiCtrl& r = Play(1);
+    const float middle = r.m_PanelContainer->parent()->CanvasPosition().x;
+    EXPECT_NEAR(card(0).node()->CanvasPosition().x, middle, 1);
+    // Its cells take taps where they are drawn.
+    const std::vector<int> numbers = card(0).panelDontUseNumbers();
+    ASSERT_FALSE(numbers.empty());
+    CallBall(numbers.back());
+    BingoGirdNode* cell = CellWith(0, numbers.back());
+    TapCell(cell);
+    EXPECT_EQ(cell->itemState, ItemState::Selected);
+}
+
+// The power meter's tip line ("CHARGING...", "POWER UP!") used to sit on the panel's bottom edge, half over
+// the bonus pool below it.
+TEST_F(SpeedRound, PowerTipsSitInsideThePowerPanel) {
+    Play(2);
+    eng::Node* power = h.Find("Canvas/UIRoot/BingoGame/Tools/Power");
+    ASSERT_NE(power, nullptr);
+    const auto panel = test::CanvasBox::Of(*power->Find("Background"));
+    eng::Node* tips = power->Find("PowerTip");
+    ASSERT_EQ(tips->childCount(), 4u);
+    for (std::size_t i = 0; i < tips->childCount(); ++i) {
+        SCOPED_TRACE(tips->GetChild(i)->name);
+        EXPECT_TRUE(panel.Holds(test::CanvasBox::Of(*tips->GetChild(i))));
+    }
 }

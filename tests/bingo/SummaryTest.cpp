@@ -8,6 +8,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "monetization/AdsSuperManager.h"
 #include "profile/PlayerGlobalData.h"
+#include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LoopScreens.h"
 
@@ -184,4 +185,25 @@ TEST(Summary, GreyedChestKeepsItsClearHolderAndItsOwnColours) {
     EXPECT_NEAR(inside.b, outside.b, 8);
     auto lock = pixel(chest->Find("Lock"), 0, 0);
     EXPECT_GT(lock.r, lock.b + 50) << "lock " << int(lock.r) << "," << int(lock.g) << "," << int(lock.b);
+}
+
+// The five result slots used to run onto the panel's left border. Each lies inside the panel with room
+// to spare, clear of its neighbours and of the picture map.
+TEST(Summary, ResultSlotsSitInsideThePanelClearOfEachOtherAndTheMap) {
+    test::Harness h({.startGame = true});
+    OpenSummary(h, {});
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 1));
+    const auto panel = test::CanvasBox::Of(*h.Find(kSummary + "/Content/Panel"));
+    const auto map = test::CanvasBox::Of(*h.Find(kSummary + "/Content/MapSpriteBack"));
+    eng::Node* list = h.Find(kSummary + "/Content/ToolsList");
+    ASSERT_EQ(list->childCount(), 5u);
+    for (std::size_t i = 0; i < list->childCount(); ++i) {
+        const auto slot = test::CanvasBox::Of(*list->GetChild(i));
+        SCOPED_TRACE(list->GetChild(i)->name);
+        EXPECT_TRUE(panel.Holds(slot, 16)) << slot.left << ".." << slot.right << " in " << panel.left;
+        EXPECT_FALSE(slot.Overlaps(map));
+        if (i > 0) {
+            EXPECT_FALSE(slot.Overlaps(test::CanvasBox::Of(*list->GetChild(i - 1))));
+        }
+    }
 }

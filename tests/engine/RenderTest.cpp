@@ -546,7 +546,7 @@ TEST(Render, KeptScaledCopiesDrawLikeResamplingEachFrame) {
             differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
                                   static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
         ASSERT_EQ(differ, 0) << "rows that differ";
-        if (frame > 1) {  // from the second frame the scaled draws are copies
+        if (frame > 1) {
             EXPECT_GT(keeping.renderer()->stats().copyPixels + keeping.renderer()->stats().blendPixels,
                       each.renderer()->stats().copyPixels + each.renderer()->stats().blendPixels);
         }

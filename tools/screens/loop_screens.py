@@ -309,9 +309,10 @@ def summary():
              result_slot("Map", 225, map_icon("tool", (0, 18), 84), ("#ff9ef0", "#b21fa0"))]
     # Slot order is what the controller reads: coins, diamonds, experience, boxes, map pieces.
     slots = [slots[0], slots[1], slots[2], slots[3], slots[4]]
+    # Five slots between the panel's left edge and the picture map, with a margin to each.
     for i, s in enumerate(slots):
-        s["rect"]["pos"] = [(i - 2) * 166, 0]
-        s["rect"]["size"] = [152, 150]
+        s["rect"]["pos"] = [(i - 2) * 158, 0]
+        s["rect"]["size"] = [144, 150]
     content = full("Content", animator={"preset": "popup"}, children=[
         node("Panel", (0, -42), (1200, 590), image=rounded("#3b74ff", "#1a3aa8", 40, "#ffd23f", 6)),
         node("Ribbon", (0, 236), (560, 88), image=rounded(ORANGE[0], ORANGE[1], 44, "#ffffff", 5), children=[
@@ -321,7 +322,7 @@ def summary():
             node("Badge", (78, 0), (76, 76), image={"shape": "circle", "gradient": {"from": RED[0], "to": RED[1]},
                                                     "outline": {"color": "#ffffff", "width": 4}}),
             label("Count", "0", (78, 0), (70, 60), 44, "#ffffff", outline=RED[2])]),
-        node("ToolsList", (-185, -10), (840, 160), slots),
+        node("ToolsList", (-175, -10), (800, 160), slots),
         node("MapSpriteBack", (400, 40), (340, 240), [
             node("Image", (0, 0), (320, 220), image={"color": "#8c8c9c"}),
         ], image=rounded("#ffffff", "#dfe8ff", 18, "#ffd23f", 5)),
@@ -330,7 +331,7 @@ def summary():
         label("NowMapConnt", "0", (354, -108), (80, 44), 36, "#ffe066", outline="#6e3400", align="right"),
         label("AllMapCount", "/6", (436, -108), (80, 44), 36, "#ffffff", outline="#10246e", align="left"),
         node("RewardBox", (400, -160), (300, 50), [
-            label("Caption", "COMPLETE:", (-60, 0), (160, 40), 24, "#ffffff", shadow=False),
+            label("Caption", "COMPLETE:", (-68, 0), (150, 40), 24, "#ffffff", shadow=False),
             diamond_icon("Gem", (110, 0), 34)],
              image=rounded("#0a1236", "#1a2a6a", 25, "#6f9bff", 2)),
         label("MapReward", "+0", (450, -160), (90, 40), 30, "#ffe066", outline="#6e3400", shadow=False),

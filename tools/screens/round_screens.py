@@ -115,21 +115,22 @@ power = N("Power", R((-470, -12), (310, 104)), [
           image={"shape": "circle", "gradient": {"from": "#9aa9d6", "to": "#5a6aa0"}}),
         N("NoPower", R((-108, 0), (76, 76)), active=False,
           image={"shape": "circle", "gradient": {"from": "#7d86a8", "to": "#4b5274"}}),
-        N("Title", R((40, 26), (200, 34)), text=T("POWER", 24, "#bfe3ff")),
+        N("Title", R((40, 28), (200, 34)), text=T("POWER", 24, "#bfe3ff")),
     ], image={"shape": "rounded", "radius": 26, "gradient": {"from": "#2b4fb8", "to": "#172e78"}}),
-    N("SliderBack", R((40, -16), (196, 26)),
+    N("SliderBack", R((40, -4), (196, 26)),
       image={"shape": "rounded", "radius": 13, "color": "#0b1a4a"}),
-    N("PowerUp", R((40, -16), (196, 26)), [
+    N("PowerUp", R((40, -4), (196, 26)), [
         N("Fill", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
           image={"shape": "rounded", "radius": 13, "gradient": {"from": "#ffe066", "to": "#ff9a00", "dir": "horizontal"},
                  "fillMethod": "horizontal", "fillAmount": 0}),
     ], slider={"interactable": False, "fill": "Fill", "value": 0}),
-    N("Cooling", R((40, -16), (196, 26)), [
+    N("Cooling", R((40, -4), (196, 26)), [
         N("Fill", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
           image={"shape": "rounded", "radius": 13, "gradient": {"from": "#8ff3ff", "to": "#1cb5d8", "dir": "horizontal"},
                  "fillMethod": "horizontal", "fillAmount": 1}),
     ], slider={"interactable": False, "fill": "Fill", "value": 1}),
-    N("PowerTip", R((40, -50), (220, 30)), [
+    # The tip line sits inside the panel, under the meter (it used to straddle the panel's bottom edge).
+    N("PowerTip", R((40, -34), (220, 30)), [
         N("NoPower", dict(FULL), text=T("NO POWER-UPS", 20, "#8fa3d8"), active=False),
         N("Charging", dict(FULL), text=T("CHARGING...", 20, "#ffe066"), active=False),
         N("CoolDown", dict(FULL), text=T("COOLING DOWN", 20, "#8ff3ff"), active=False),
