@@ -69,6 +69,9 @@ bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundO
     if (!R::CanPayStake()) PlayerGlobalData::SetPlayerDiamonCount(static_cast<double>(cards) * bet);
     R::PayStake();
     r.staked += static_cast<long long>(cards) * bet;
+    // The HUD closes a bonus-pool window that has run out as the screen opens; closing it here first is the
+    // same (the HUD then finds it closed) and lets the report count it, as plan mode does.
+    if (R::CloseBonusPoolWindowIfOver(rt.NowTicks())) ++r.poolWindowsClosed;
     const int diamondsBefore = D::playerGameDiamonCount();
 
     UIManager::instance()->OpenUI(&UIType::VdioBingoMainGame);
@@ -113,6 +116,7 @@ bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundO
         if (RaltoGird* grid = p ? p->gird() : nullptr)
             if (BingoPatterns::CountLines(BingoPatterns::DaubMask(grid->allNewGirdNodes())) >= BingoPatterns::kLineCount)
                 ++r.fullCards;
+    if (g->startDiamondRolled()) ++r.poolDiamondsPlaced;
     const int diamondsAfter = D::playerGameDiamonCount();
     r.poolDiamondsCollected += std::max(0, diamondsAfter - diamondsBefore);
     r.xp += PlayerGlobalData::getXpForNowBureau();

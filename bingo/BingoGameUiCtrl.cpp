@@ -201,7 +201,7 @@ void BingoGameUiCtrl::GameStartCreateDiamon() {
         RaltoGamePanelCtrl* panel = m_Panels[static_cast<std::size_t>(card)];
         panel->RealCreateSmallTools(type, panel->PanalId < 3);
     };
-    BingoRoundRules::GameStartItems(cards, BingoRoundLinks::TouristGuideState(3) == 1, hooks);
+    m_StartDiamondRolled = BingoRoundRules::GameStartItems(cards, BingoRoundLinks::TouristGuideState(3) == 1, hooks).diamond;
 }
 
 void BingoGameUiCtrl::ShowReading() {

@@ -96,6 +96,8 @@ public:
     void CreatePanel(int panelCount);
     void DelayGameStart();
     void GameStartCreateDiamon();
+    // Whether this round's start rolled the bonus-pool diamond (the simulator counts the diamonds placed).
+    bool startDiamondRolled() const { return m_StartDiamondRolled; }
     void OnReadingFish();
 
     // ---- play ----
@@ -150,6 +152,7 @@ protected:
     bool InCanUse(int number) const;
 
     BingoRoundLinks::Link m_RoundLink;
+    bool m_StartDiamondRolled = false;
     bool m_RoundEnded = false;
     bool m_Closing = false;
 };

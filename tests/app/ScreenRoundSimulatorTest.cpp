@@ -85,6 +85,12 @@ void ExpectSameGame(const PlanResult& plan, const PlanResult& screen) {
     const double perRound = static_cast<double>(screen.staked) / static_cast<double>(screen.rounds);
     const double se = std::sqrt(c.var / c.n) * static_cast<double>(screen.bet) / perRound * std::sqrt(2.0);
     EXPECT_NEAR(rtpScreen, rtpPlan, 4 * se);
+    // The bonus-pool diamond the round's start may place on a card: counted, and as often both ways.
+    ASSERT_GT(screen.poolDiamondsPlaced, 0);
+    const double placedPlan = static_cast<double>(plan.poolDiamondsPlaced) / static_cast<double>(plan.rounds);
+    const double placedScreen = static_cast<double>(screen.poolDiamondsPlaced) / static_cast<double>(screen.rounds);
+    EXPECT_NEAR(placedScreen, placedPlan,
+                4 * std::sqrt(placedPlan * (1 - placedPlan) / static_cast<double>(screen.rounds)));
 }
 
 // The simulator's plan mode and the real round screen play the same game: the same targets, the same
