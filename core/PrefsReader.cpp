@@ -43,10 +43,8 @@ std::int64_t PrefsReader::Int64(const std::string& key, std::int64_t def) {
 
 std::string PrefsReader::Text(const std::string& key, const std::string& def) {
     eng::Prefs& p = eng::Runtime::Current().prefs();
+    if (const std::string* v = p.FindString(key)) return *v;
     if (!p.HasKey(key)) return def;
-    // A stored integer makes GetString answer whatever default it is given.
-    std::string v = p.GetString(key, "\x01");
-    if (v != "\x01" || p.GetString(key, "") == "\x01") return v;
     Report(key, "holds the number " + std::to_string(p.GetInt64(key)) + " where a text belongs; using " +
                     Quote(def));
     return def;

@@ -221,7 +221,6 @@ void Prefs::Close() {
 }
 
 void Prefs::Write(const std::string& key, const Value& v) {
-    mirror_[key] = v;
     if (!upsert_) return;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -253,8 +252,26 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
     auto it = mirror_.find(key);
     return it != mirror_.end() && !it->second.isInt ? it->second.s : def;
 }
-void Prefs::SetInt(const std::string& key, std::int64_t value) { Write(key, Value{true, value, {}}); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Write(key, Value{false, 0, value}); }
+// The mirror's entry is changed in place: a text rewritten often (the jackpot table, every daub) keeps
+// its buffer instead of a new one per write.
+void Prefs::SetInt(const std::string& key, std::int64_t value) {
+    Value& v = mirror_[key];
+    v.isInt = true;
+    v.i = value;
+    v.s.clear();
+    Write(key, v);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Value& v = mirror_[key];
+    v.isInt = false;
+    v.i = 0;
+    v.s.assign(value);
+    Write(key, v);
+}
+const std::string* Prefs::FindString(const std::string& key) const {
+    auto it = mirror_.find(key);
+    return it != mirror_.end() && !it->second.isInt ? &it->second.s : nullptr;
+}
 bool Prefs::HasKey(const std::string& key) const { return mirror_.count(key) != 0; }
 
 void Prefs::DeleteKey(const std::string& key) {

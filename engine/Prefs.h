@@ -28,6 +28,9 @@ public:
     int GetInt(const std::string& key, int def = 0) const;
     std::int64_t GetInt64(const std::string& key, std::int64_t def = 0) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;
+    // The text stored under key without a copy; null when the key is absent or holds an integer. Valid
+    // until the store next changes.
+    const std::string* FindString(const std::string& key) const;
     void SetInt(const std::string& key, std::int64_t value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
@@ -77,6 +80,7 @@ private:
     void OpenFile();
     void KeepInMemory(const std::string& why);
     void Close();
+    // Writes the mirror's value of key through to the database.
     void Write(const std::string& key, const Value& v);
     std::string path_;
     std::string problem_;

@@ -77,6 +77,14 @@ TEST_F(PrefsFile, ValuesSurviveARestartWithTheirKinds) {
     EXPECT_EQ(p.GetString("twice", "def"), "def");
     EXPECT_EQ(p.GetInt("missing", 3), 3);
 
+    // A live key changing kind again reads as its new kind only.
+    p.SetString("twice", "back");
+    EXPECT_EQ(p.GetInt("twice", -9), -9);
+    ASSERT_NE(p.FindString("twice"), nullptr);
+    EXPECT_EQ(*p.FindString("twice"), "back");
+    EXPECT_EQ(p.FindString("PlayerCoinCount"), nullptr);
+    EXPECT_EQ(p.FindString("missing"), nullptr);
+
     p.DeleteAll();
     rt.reset();
     EXPECT_FALSE(Start()->prefs().HasKey("PlayerCoinCount"));
