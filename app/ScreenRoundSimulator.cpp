@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/GameApp.h"
+#include "app/SimulationShares.h"
 #include "app/VideoRoundPlay.h"
 #include "bingo/BingoPatterns.h"
 #include "bingo/BingoRoundLinks.h"
@@ -28,31 +29,10 @@ using D = PlayerDataMannager;
 using R = BingoRoundRules;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDefaultPlayers = 64;
+using namespace simulation;
 constexpr double kRoundSeconds = 180;  // of the player's day, as plan mode counts a round
 // After the last ball shows: its announcement (1 s) and its auto-daub (0.5 s later), with a frame to spare.
 constexpr double kLastDaubAfter = VdioBingoGameUICtrl::kAnnounceDelay + VdioBingoGameUICtrl::kAutoDaubDelay + 0.1;
-
-std::uint64_t SplitMix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-// The screen's players draw from streams of their own, apart from plan mode's: the two ways are
-// independent samples of the same game.
-std::uint64_t ScreenPlayerSeed(std::uint64_t seed, int player) {
-    constexpr std::uint64_t kSaltScreen = 4;
-    return SplitMix(SplitMix(seed ^ (kSaltScreen << 56)) + static_cast<std::uint64_t>(player));
-}
-// The rounds are shared out by player exactly as plan mode shares them, so both ways play the same
-// histories (how many rounds each player has behind it decides its targets).
-int PlayersFor(int requested, long long work) {
-    long long p = requested > 0 ? requested : kDefaultPlayers;
-    p = std::min<long long>(p, std::max<long long>(work, 1));
-    return static_cast<int>(std::max<long long>(p, 1));
-}
-long long ShareOf(long long work, int players, int p) { return work / players + (p < work % players ? 1 : 0); }
 
 void Bump(std::vector<long long>& hist, int at) {
     at = std::max(at, 0);
@@ -143,7 +123,7 @@ bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundO
 PlanResult PlayScreenPlayer(const SimulateOptions& o, const std::shared_ptr<const eng::Json>& table, int player,
                             long long rounds, int cards, const ScreenRoundOptions& so) {
     eng::Runtime::Options ro;
-    ro.seed = ScreenPlayerSeed(o.seed, player);
+    ro.seed = PlayerSeed(o.seed, kSaltScreen, player);
     ro.prefsPath = "";  // a plain table: a simulated player's store needs no database
     ro.manualWallClock = true;
     ro.headless = true;
@@ -190,8 +170,7 @@ std::optional<PlanResult> RunScreenRounds(const SimulateOptions& o, std::shared_
     }
     const int cards = std::clamp(o.cards, 1, 4);
     const int players = PlayersFor(o.players, o.rounds);
-    int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    jobs = std::clamp(jobs, 1, players);
+    const int jobs = JobsFor(o.jobs, players);
     std::vector<PlanResult> perPlayer(static_cast<std::size_t>(players));
     std::atomic<int> next{0};
     const auto start = Clock::now();

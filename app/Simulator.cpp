@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 #include "app/ScreenRoundSimulator.h"
+#include "app/SimulationShares.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -32,31 +33,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDefaultPlayers = 64;
-constexpr std::uint64_t kSaltPlan = 1, kSaltNatural = 2, kSaltBaseline = 3;
+using namespace simulation;
 constexpr double kRoundSeconds = 180;
-
-std::uint64_t SplitMix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-// Each player's stream comes from the run's seed, what is being played and the player's number alone.
-std::uint64_t PlayerSeed(std::uint64_t seed, std::uint64_t salt, int player) {
-    return SplitMix(SplitMix(seed ^ (salt << 56)) + static_cast<std::uint64_t>(player));
-}
-
-int PlayersFor(int requested, long long work) {
-    long long p = requested > 0 ? requested : kDefaultPlayers;
-    p = std::min<long long>(p, std::max<long long>(work, 1));
-    return static_cast<int>(std::max<long long>(p, 1));
-}
-long long ShareOf(long long work, int players, int p) { return work / players + (p < work % players ? 1 : 0); }
-int JobsFor(int requested, int players) {
-    int j = requested > 0 ? requested : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, std::min(j, players));
-}
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 

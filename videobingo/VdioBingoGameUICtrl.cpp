@@ -239,15 +239,7 @@ void VdioBingoGameUICtrl::GameTimeCalt() {
 }
 
 void VdioBingoGameUICtrl::DoGameOver(bool isDirctToGameSumary) {
-    // A round ends once: the clock, the end button and a full card may all ask.
-    if (m_RoundEnded) return;
-    m_RoundEnded = true;
-    D::gameState() = GameState::GameOver;
-    _vdioBingoCanChangeNumber = false;
-    _isStartCalcTime = false;
-    UpDateAllBingoCount();
-    RoundSound::Play("round_over");
-    if (auto* tools = _toolUICtrl.Get()) tools->OnRoundOver();
+    if (!EndRoundOnce()) return;
     if (auto* reading = _readingUICtrl.Get())
         reading->VidoRaltoGameOver(isDirctToGameSumary);
     else
@@ -255,7 +247,16 @@ void VdioBingoGameUICtrl::DoGameOver(bool isDirctToGameSumary) {
 }
 
 void VdioBingoGameUICtrl::DoGameNoDelayOver() {
-    if (m_RoundEnded) return;
+    if (!EndRoundOnce()) return;
+    if (auto* reading = _readingUICtrl.Get())
+        reading->VidoRaltoGameOverNoDelay();
+    else
+        ColoseGameUI(UIType::RaltoSumary);
+}
+
+bool VdioBingoGameUICtrl::EndRoundOnce() {
+    // A round ends once: the clock, the end button and a full card may all ask.
+    if (m_RoundEnded) return false;
     m_RoundEnded = true;
     D::gameState() = GameState::GameOver;
     _vdioBingoCanChangeNumber = false;
@@ -263,10 +264,7 @@ void VdioBingoGameUICtrl::DoGameNoDelayOver() {
     UpDateAllBingoCount();
     RoundSound::Play("round_over");
     if (auto* tools = _toolUICtrl.Get()) tools->OnRoundOver();
-    if (auto* reading = _readingUICtrl.Get())
-        reading->VidoRaltoGameOverNoDelay();
-    else
-        ColoseGameUI(UIType::RaltoSumary);
+    return true;
 }
 
 void VdioBingoGameUICtrl::CloseUI() { CloseOwnScreen(); }

@@ -89,6 +89,8 @@ public:
     std::vector<RaltoGird*> PlanCards();
 
 private:
+    // The part of a round's end both endings share; false when the round has ended already.
+    bool EndRoundOnce();
     // The first round's rules box; false when it could not be shown.
     bool OpenRulesBox(const std::string& title, const std::string& text, const eng::Action<>& onClosed);
     void OnRulesClosed();

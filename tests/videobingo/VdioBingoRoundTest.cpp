@@ -435,6 +435,8 @@ TEST_F(VideoRound, EndButtonPressedAgainAfterTheRoundIsOverDoesNotEndItTwice) {
     EXPECT_FALSE(h.Find("Canvas/UIRoot/VdioBingoGame/Tools/GameTime/EndButton")->activeSelf());
     tools()->OnClickEndGame();
     reading()->VidoRaltoGameOver(false);
+    round()->DoGameOver(false);  // the clock running out, or a full card, after the button
+    round()->DoGameNoDelayOver();
     h.Step(5);
     EXPECT_EQ(Count("round_over"), 1);
     int closes = 0;
