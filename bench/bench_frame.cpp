@@ -177,22 +177,29 @@ void BM_Instantiate200NodeTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate200NodeTemplate)->Unit(benchmark::kMicrosecond);
 
-// A frame of the four-card speed-bingo round 20 s into play, on its real screen: the round's tick (clock,
-// HUD, cards, tweens of the balls and daubs) and a software render. A ball is daubed every 18 frames,
-// about as fast as a player taps, and the clock is held mid-round so the round never ends under the loop.
-void SpeedRoundFourCardsFrame(benchmark::State& state, bool wholeFrames) {
-    eng::Runtime rt;
-    eng::Runtime::Scope scope(rt);
+// A four-card speed-bingo round on its real screen, 20 s into play; null (and the benchmark skipped) when
+// it never starts.
+BingoGameUiCtrl* FourCardSpeedRoundInPlay(eng::Runtime& rt, benchmark::State& state) {
     rt.echoLog = false;
     GameApp::RegisterGameComponents(rt);
     eng::InstallAudio(rt, /*useDevice=*/false);
     SpeedRoundPlay::Open(4);
     if (!SpeedRoundPlay::StepUntilPlaying(rt)) {
         state.SkipWithError("the round never started");
-        return;
+        return nullptr;
     }
     SpeedRoundPlay::PlayFor(rt, 20);
-    BingoGameUiCtrl* round = BingoGameUiCtrl::instance();
+    return BingoGameUiCtrl::instance();
+}
+
+// A frame of the four-card speed-bingo round 20 s into play, on its real screen: the round's tick (clock,
+// HUD, cards, tweens of the balls and daubs) and a software render. A ball is daubed every 18 frames,
+// about as fast as a player taps, and the clock is held mid-round so the round never ends under the loop.
+void SpeedRoundFourCardsFrame(benchmark::State& state, bool wholeFrames) {
+    eng::Runtime rt;
+    eng::Runtime::Scope scope(rt);
+    BingoGameUiCtrl* round = FourCardSpeedRoundInPlay(rt, state);
+    if (!round) return;
     const float used = round->m_GameUseTime;
     eng::HeadlessRenderer r(Drawing(wholeFrames));
     for (int i = 0; i < 3; ++i) {
@@ -218,7 +225,6 @@ void SpeedRoundFourCardsFrame(benchmark::State& state, bool wholeFrames) {
     state.counters["blend"] = r.renderer()->stats().blendPixels;
     state.counters["scaled"] = r.renderer()->stats().scaledPixels;
     state.counters["hidden"] = r.renderer()->stats().hiddenPixels;
-    state.counters["redrawn"] = r.renderer()->stats().redrawnPixels;
     state.counters["rasters"] = rasters / static_cast<double>(n);
     state.counters["redrawn"] = redrawn / static_cast<double>(n);
     state.counters["direct"] = r.renderer()->stats().directDraws;
@@ -234,16 +240,8 @@ BENCHMARK(BM_SpeedRoundFourCardsFrameWhole)->Unit(benchmark::kMillisecond)->Iter
 void BM_SpeedRoundFourCardsTick(benchmark::State& state) {
     eng::Runtime rt;
     eng::Runtime::Scope scope(rt);
-    rt.echoLog = false;
-    GameApp::RegisterGameComponents(rt);
-    eng::InstallAudio(rt, /*useDevice=*/false);
-    SpeedRoundPlay::Open(4);
-    if (!SpeedRoundPlay::StepUntilPlaying(rt)) {
-        state.SkipWithError("the round never started");
-        return;
-    }
-    SpeedRoundPlay::PlayFor(rt, 20);
-    BingoGameUiCtrl* round = BingoGameUiCtrl::instance();
+    BingoGameUiCtrl* round = FourCardSpeedRoundInPlay(rt, state);
+    if (!round) return;
     const float used = round->m_GameUseTime;
     int n = 0;
     for (auto _ : state) {
