@@ -3,3 +3,8 @@
 add_executable(gen_pictures tools/gen_pictures.cpp)
 target_link_libraries(gen_pictures PRIVATE PkgConfig::SDL2)
 target_compile_definitions(gen_pictures PRIVATE DABBLY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+
+# Re-encodes packaged PNGs with filters that are quick to undo, pixels unchanged (run it on what
+# gen_pictures wrote): build the target repack_pictures, then `repack_pictures assets`.
+add_executable(repack_pictures tools/repack_pictures.cpp)
+target_link_libraries(repack_pictures PRIVATE PkgConfig::DEFLATE)
