@@ -58,22 +58,67 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
 namespace {
 // SDL_image's decoder, from its library opened the first time a picture needs it: it and the codecs it
 // links (JPEG, TIFF, WebP and more) cost every start of the program a few milliseconds, and the packaged
-// pictures never need it. Null (and *why says it) when the library is missing. Looked for once.
-decltype(&::IMG_LoadTyped_RW) GeneralDecoder(std::string* why) {
-    struct Loaded {
-        decltype(&::IMG_LoadTyped_RW) load = nullptr;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        platform::SharedLibrary library(platform::PictureLibraryFiles());
-        library.Find(l.load, "IMG_LoadTyped_RW");
-        l.error = "no picture library (" + library.error() + ")";
-        return l;
-    }();
-    if (!loaded.load) *why = loaded.error;
-    return loaded.load;
-}
+// pictures never need it. The library brings its own SDL, which need not be ours (the headless build links
+// SDL statically): what it makes is copied into a surface of ours and handed back to it to free.
+struct GeneralDecoder {
+    decltype(&::IMG_LoadTyped_RW) load = nullptr;
+    decltype(&::SDL_ConvertSurfaceFormat) convert = nullptr;
+    decltype(&::SDL_HasColorKey) hasColorKey = nullptr;
+    decltype(&::SDL_FreeSurface) freeSurface = nullptr;
+    decltype(&::SDL_GetError) error = nullptr;
+    std::string missing;  // why it cannot be used, or empty
+
+    // Null (and *why says it) when the library or one of its functions is missing. Looked for once.
+    static const GeneralDecoder* Get(std::string* why) {
+        static const GeneralDecoder decoder = [] {
+            GeneralDecoder d;
+            platform::SharedLibrary library(platform::PictureLibraryFiles());
+            const bool found = library.Find(d.load, "IMG_LoadTyped_RW") &&
+                               library.Find(d.convert, "SDL_ConvertSurfaceFormat") &&
+                               library.Find(d.hasColorKey, "SDL_HasColorKey") && library.Find(d.freeSurface, "SDL_FreeSurface") &&
+                               library.Find(d.error, "SDL_GetError");
+            if (!found) d.missing = "no picture library (" + library.error() + ")";
+            return d;
+        }();
+        if (!decoder.missing.empty()) *why = decoder.missing;
+        return decoder.missing.empty() ? &decoder : nullptr;
+    }
+
+    // The picture as RGB888 when it has no transparency, else ARGB8888, on a surface of ours.
+    SDL_Surface* Decode(std::string_view bytes, const char* format, std::string* why) const {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) {
+            *why = SDL_GetError();
+            return nullptr;
+        }
+        SDL_Surface* theirs = load(rw, 0, format);
+        SDL_RWclose(rw);
+        if (!theirs) {
+            *why = error();  // SDL_image reports through its SDL's error
+            return nullptr;
+        }
+        const bool opaque = theirs->format->Amask == 0 && !hasColorKey(theirs);
+        const Uint32 target = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* converted = convert(theirs, target, 0);
+        freeSurface(theirs);
+        if (!converted) {
+            *why = error();
+            return nullptr;
+        }
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, converted->w, converted->h, 32, target);
+        if (ours) {
+            for (int y = 0; y < converted->h; ++y)
+                std::memcpy(static_cast<std::uint8_t*>(ours->pixels) + static_cast<std::size_t>(y) * ours->pitch,
+                            static_cast<const std::uint8_t*>(converted->pixels) +
+                                static_cast<std::size_t>(y) * converted->pitch,
+                            static_cast<std::size_t>(converted->w) * 4);
+        } else {
+            *why = SDL_GetError();
+        }
+        freeSurface(converted);
+        return ours;
+    }
+};
 
 // Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
 // they are (`format`), so no other decoder gets to read the bytes.
@@ -86,12 +131,8 @@ SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::strin
             return nullptr;
         }
     }
-    auto load = GeneralDecoder(why);
-    if (!load) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? load(rw, 1, format) : nullptr;
-    if (!s) *why = SDL_GetError();  // SDL_image reports through SDL's error
-    return s;
+    const GeneralDecoder* decoder = GeneralDecoder::Get(why);
+    return decoder ? decoder->Decode(bytes, format, why) : nullptr;
 }
 
 // The header's size, or null with the reason the picture is refused.
