@@ -565,6 +565,9 @@ void BingoToolUiCtrl::ShowBunsAddCoinEffect(int count) {
     Node* tmpl = m_BunsAddCoinText.Get();
     Node* copy = tmpl && tmpl->parent() ? RaltoGird::CopyObject(*tmpl, tmpl->parent()) : nullptr;
     if (copy) {
+        // Drawn where its template stands in the pool, so what the pool draws after it (the timer) stays
+        // on top while it rises.
+        copy->SetSiblingIndex(tmpl->GetSiblingIndex() + 1);
         copy->SetActive(true);
         SetText(copy, "+" + std::to_string(count));
         const eng::Vec3 at = tmpl->GetWorldPosition();
