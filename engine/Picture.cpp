@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/render/PngReader.h"
+#include "engine/render/SoftBlend.h"
 
 namespace eng {
 namespace {
@@ -54,13 +55,28 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
     return std::nullopt;
 }
 
+std::unique_ptr<soft::Pixels> PixelsOfSurface(SDL_Surface* s) {
+    // A picture without alpha or a colour key draws opaque.
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !SDL_HasColorKey(s);
+    const Uint32 format = s->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* argb = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::unique_ptr<soft::Pixels> pixels;
+    if (argb && SDL_LockSurface(argb) == 0) {
+        pixels = std::make_unique<soft::Pixels>(argb->pixels, argb->w, argb->h, argb->pitch, opaque);
+        SDL_UnlockSurface(argb);
+    }
+    if (argb && argb != s) SDL_FreeSurface(argb);
+    return pixels;
+}
+
 namespace {
 // Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
-// they are (`format`), so no other decoder gets to read the bytes.
-SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::string* why) {
+// they are (`format`), so no other decoder gets to read the bytes, and converted.
+std::unique_ptr<soft::Pixels> DecodePixels(std::string_view bytes, const char* format, std::string* why) {
     if (std::strcmp(format, "PNG") == 0) {
         std::string reason;
-        if (SDL_Surface* s = DecodeCommonPng(bytes, &reason)) return s;
+        if (auto p = DecodeCommonPng(bytes, &reason)) return p;
         if (reason != "unsupported") {
             *why = reason;
             return nullptr;
@@ -68,8 +84,14 @@ SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::strin
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, format) : nullptr;
-    if (!s) *why = IMG_GetError();
-    return s;
+    if (!s) {
+        *why = IMG_GetError();
+        return nullptr;
+    }
+    auto pixels = PixelsOfSurface(s);
+    SDL_FreeSurface(s);
+    if (!pixels) *why = std::string("could not be converted: ") + SDL_GetError();
+    return pixels;
 }
 
 // The header's size, or null with the reason the picture is refused.
@@ -94,17 +116,16 @@ SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::st
     auto size = CheckedSize(bytes, why);
     if (!size) return nullptr;
     std::string reason;
-    SDL_Surface* s = DecodePixels(bytes, size->format, &reason);
-    if (!s) {
+    std::unique_ptr<soft::Pixels> p = DecodePixels(bytes, size->format, &reason);
+    if (!p) {
         if (why) *why = "could not be decoded: " + reason;
         return nullptr;
     }
-    if (s->w != size->width || s->h != size->height) {
-        SDL_FreeSurface(s);
+    if (p->width != size->width || p->height != size->height) {
         if (why) *why = "decoded size differs from its header";
         return nullptr;
     }
-    return Sprite::FromSurface(s, name);
+    return Sprite::FromPixels(std::move(p), name);
 }
 
 SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why) {

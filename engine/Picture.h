@@ -5,6 +5,8 @@
 
 #include "engine/Sprite.h"
 
+struct SDL_Surface;
+
 namespace eng {
 // Pictures are decoded only once their declared size is known to be reasonable: a small file can declare
 // 30000 x 30000 pixels and cost gigabytes to decode.
@@ -25,4 +27,7 @@ SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::st
 // (a damaged body is logged then, and the picture draws nothing): for packaged pictures, which a screen
 // loads whether or not it ever shows them.
 SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why = nullptr);
+// A surface's pixels in the renderer's form (converted to 32-bit ARGB; opaque without alpha or a colour
+// key); null if the conversion fails. The surface stays the caller's.
+std::unique_ptr<soft::Pixels> PixelsOfSurface(SDL_Surface* s);
 }  // namespace eng
