@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/platform/SharedLibrary.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/SoftBlend.h"
 
@@ -71,6 +72,25 @@ std::unique_ptr<soft::Pixels> PixelsOfSurface(SDL_Surface* s) {
 }
 
 namespace {
+// SDL_image's decoder, from its library opened the first time a picture needs it: it and the codecs it
+// links (JPEG, TIFF, WebP and more) cost every start of the program a few milliseconds, and the packaged
+// pictures never need it. Null (and *why says it) when the library is missing. Looked for once.
+decltype(&::IMG_LoadTyped_RW) GeneralDecoder(std::string* why) {
+    struct Loaded {
+        decltype(&::IMG_LoadTyped_RW) load = nullptr;
+        std::string error;
+    };
+    static const Loaded loaded = [] {
+        Loaded l;
+        platform::SharedLibrary library(platform::PictureLibraryFiles());
+        library.Find(l.load, "IMG_LoadTyped_RW");
+        l.error = "no picture library (" + library.error() + ")";
+        return l;
+    }();
+    if (!loaded.load) *why = loaded.error;
+    return loaded.load;
+}
+
 // Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
 // they are (`format`), so no other decoder gets to read the bytes, and converted.
 std::unique_ptr<soft::Pixels> DecodePixels(std::string_view bytes, const char* format, std::string* why) {
@@ -82,10 +102,12 @@ std::unique_ptr<soft::Pixels> DecodePixels(std::string_view bytes, const char* f
             return nullptr;
         }
     }
+    auto load = GeneralDecoder(why);
+    if (!load) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, format) : nullptr;
+    SDL_Surface* s = rw ? load(rw, 1, format) : nullptr;
     if (!s) {
-        *why = IMG_GetError();
+        *why = SDL_GetError();  // SDL_image reports through SDL's error
         return nullptr;
     }
     auto pixels = PixelsOfSurface(s);
@@ -112,9 +134,14 @@ std::optional<PictureSize> CheckedSize(std::string_view bytes, std::string* why)
 }
 }  // namespace
 
-SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
-    auto size = CheckedSize(bytes, why);
-    if (!size) return nullptr;
+namespace {
+// Any picture whose header is readable, decoded: the pixels, or null with the reason.
+std::unique_ptr<soft::Pixels> DecodeWhole(std::string_view bytes, std::string* why) {
+    auto size = ReadPictureSize(bytes);
+    if (!size) {
+        if (why) *why = bytes.empty() ? "no data" : "not a PNG or JPEG picture";
+        return nullptr;
+    }
     std::string reason;
     std::unique_ptr<soft::Pixels> p = DecodePixels(bytes, size->format, &reason);
     if (!p) {
@@ -125,7 +152,29 @@ SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::st
         if (why) *why = "decoded size differs from its header";
         return nullptr;
     }
-    return Sprite::FromPixels(std::move(p), name);
+    return p;
+}
+}  // namespace
+
+SDL_Surface* DecodeSurface(std::string_view bytes, std::string* why) {
+    std::unique_ptr<soft::Pixels> p = DecodeWhole(bytes, why);
+    if (!p) return nullptr;
+    // A surface of its own (the caller frees it): 32-bit RGB when the picture is opaque, else ARGB.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p->width, p->height, 32,
+                                                    p->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        if (why) *why = std::string("out of memory: ") + SDL_GetError();
+        return nullptr;
+    }
+    for (int y = 0; y < p->height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch, p->Row(y),
+                    static_cast<std::size_t>(p->width) * 4);
+    return s;
+}
+
+SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
+    if (!CheckedSize(bytes, why)) return nullptr;
+    return Sprite::FromPixels(DecodeWhole(bytes, why), name);
 }
 
 SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why) {
