@@ -278,6 +278,9 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha, Color tint) 
         float s = sel->VisualScale();
         if (s != 1) args.transform = m = m * Affine::TRS({0, 0}, 0, {s, s});
         args.tint = Multiply(tint, sel->VisualTint());
+        // A held button darkens its whole face, so one drawn as a border with its face inset as a child shows
+        // the press too. The disabled grey stays on its own graphic: screens dim a locked face themselves.
+        if (sel->IsPressed()) tint = args.tint;
     }
     if (hasGraphic) {
         for (auto& c : n->components()) {

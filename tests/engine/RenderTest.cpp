@@ -170,6 +170,45 @@ TEST(Render, HeldButtonShrinksAndFadingGroupsHideTheirSubtree) {
     EXPECT_EQ(r.renderer()->stats().textRasters, 1);
 }
 
+// A button drawn as a white border with its face inset as a child (the cheap framed form) shows a press on its
+// face, not only on the border. A switched-off one greys its own graphic only: a screen that dims a locked
+// face does so itself, and a second grey would darken it twice.
+TEST(Render, PressTintReachesAFramedButtonsWholeFace) {
+    test::Harness h;
+    Node* root = Build(R"({"name": "Canvas",
+      "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "image": {"color": "#000000"},
+      "children": [
+        {"name": "Ok", "rect": {"pos": [-200, 0], "size": [240, 100]}, "button": {},
+         "image": {"shape": "rounded", "radius": 50, "color": "#ffffff"},
+         "children": [{"name": "Face", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-8, -8]},
+                       "image": {"shape": "rounded", "radius": 46, "color": "#40ff40"}}]},
+        {"name": "Off", "rect": {"pos": [200, 0], "size": [240, 100]}, "button": {"interactable": false},
+         "image": {"shape": "rounded", "radius": 50, "color": "#ffffff"},
+         "children": [{"name": "Face", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-8, -8]},
+                       "image": {"shape": "rounded", "radius": 46, "color": "#40ff40"}}]}]})");
+    ASSERT_NE(root, nullptr);
+    h.Frames(1);
+    HeadlessRenderer r;
+    r.Render(h.rt());
+    const Rgba up = At(r, -200, 0);
+    ASSERT_GT(up.g, 240) << Show(up);
+    EXPECT_TRUE(Close(At(r, 200, 0), up)) << Show(At(r, 200, 0));
+    EXPECT_LT(At(r, 200, 48).r, 170) << Show(At(r, 200, 48));
+
+    h.rt().input.Queue(Input::EventType::PointerDown, {667 - 200, 375});
+    h.Frames(1);
+    ASSERT_TRUE(root->Find("Ok")->GetComponent<Button>()->IsPressed());
+    r.Render(h.rt());
+    // Darkened by the press tint (0.82) while held.
+    const Rgba held = At(r, -200, 0);
+    EXPECT_LT(held.g, 220) << Show(held);
+    EXPECT_GT(held.g, 180) << Show(held);
+    h.rt().input.Queue(Input::EventType::PointerUp, {667 - 200, 375});
+    h.Frames(1);
+    r.Render(h.rt());
+    EXPECT_TRUE(Close(At(r, -200, 0), up)) << Show(At(r, -200, 0));
+}
+
 TEST(Render, ChangingColoursDrawTheSameAsSettledOnes) {
     test::Harness h;
     Node* root = Build(kScreen);
