@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 
@@ -6,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/PngReader.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/SoftBlend.h"
 
 namespace {
 // Something like a lobby screen at 1334 x 750: a vertical gradient, flat rounded panels and bars, and
@@ -29,17 +30,13 @@ struct Screen {
             std::ifstream in(std::string(DABBLY_SOURCE_ASSETS) + "/Sprite/BingoXiaoChu/GameBg/1.png", std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), {});
         }
-        SDL_Surface* room = eng::DecodeCommonPng(bytes, nullptr);
+        std::unique_ptr<eng::soft::Pixels> room = eng::DecodeCommonPng(bytes, nullptr);
         for (int k = 0; k < 8 && room; ++k) {
             const int left = 70 + (k % 4) * 310, top = 150 + (k / 4) * 240;
             for (int y = 0; y < 200; ++y)
-                for (int x = 0; x < 260; ++x) {
-                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(room->pixels) +
-                                                                           (y + 40 * k % 150) * room->pitch);
-                    argb[(top + y) * w + left + x] = 0xFF000000u | row[x + 30 * k];
-                }
+                for (int x = 0; x < 260; ++x)
+                    argb[(top + y) * w + left + x] = 0xFF000000u | room->Row(y + 40 * k % 150)[x + 30 * k];
         }
-        if (room) SDL_FreeSurface(room);
     }
 };
 const Screen& TheScreen() {

@@ -13,6 +13,7 @@
 #include "engine/Picture.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/SoftBlend.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -103,6 +104,11 @@ SDL_Surface* AsArgb(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIX
 std::uint32_t At(SDL_Surface* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
 }
+// The reader's pixels as their own kind of surface (32-bit RGB when opaque), as a sprite shows them to SDL.
+SDL_Surface* AsSurface(const eng::soft::Pixels& p) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.data()), p.width, p.height, 32, p.width * 4,
+                                              p.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+}
 }  // namespace
 
 // The short-way reader gives libpng's pixels for every colour type and filter it takes.
@@ -120,9 +126,10 @@ TEST(PngReader, MatchesTheGeneralDecoderOnEveryKindAndFilter) {
         SCOPED_TRACE(c.name);
         Built b = BuildPng(c.type, c.channels, 37, 23, 11, c.paletteSize, c.transparent);
         std::string why;
-        SDL_Surface* ours = eng::DecodeCommonPng(b.png, &why);
-        ASSERT_NE(ours, nullptr) << why;
-        EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(ours->format->format), c.alpha);
+        std::unique_ptr<eng::soft::Pixels> pixels = eng::DecodeCommonPng(b.png, &why);
+        ASSERT_NE(pixels, nullptr) << why;
+        EXPECT_EQ(!pixels->opaque, c.alpha);
+        SDL_Surface* ours = AsSurface(*pixels);
         SDL_Surface* theirs = IMG_LoadTyped_RW(SDL_RWFromConstMem(b.png.data(), static_cast<int>(b.png.size())), 1, "PNG");
         ASSERT_NE(theirs, nullptr) << IMG_GetError();
         SDL_Surface *a = AsArgb(ours), *t = AsArgb(theirs);
@@ -167,7 +174,7 @@ TEST(PngReader, RefusesDamageAndLeavesOtherKindsToTheGeneralDecoder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why;
-        EXPECT_EQ(eng::DecodeCommonPng(c.bytes, &why), nullptr);
+        EXPECT_TRUE(eng::DecodeCommonPng(c.bytes, &why) == nullptr);
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
     // A real 16-bit grey picture (two bytes a pixel, as the builder writes two channels) still decodes.
@@ -228,9 +235,10 @@ TEST(PngReader, ReadsBackWhatTheWriterWrites) {
         std::string bytes(static_cast<std::size_t>(SDL_RWsize(rw)), '\0');
         SDL_RWread(rw, bytes.data(), 1, bytes.size());
         SDL_RWclose(rw);
-        SDL_Surface* ours = eng::DecodeCommonPng(bytes, &why);
+        std::unique_ptr<eng::soft::Pixels> ours = eng::DecodeCommonPng(bytes, &why);
         ASSERT_NE(ours, nullptr) << c.name << ": " << why;
-        EXPECT_TRUE(Argb(ours) == argb) << c.name << " through our reader";
-        SDL_FreeSurface(ours);
+        std::vector<std::uint32_t> back;
+        for (int y = 0; y < ours->height; ++y) back.insert(back.end(), ours->Row(y), ours->Row(y) + ours->width);
+        EXPECT_TRUE(back == argb) << c.name << " through our reader";
     }
 }
