@@ -60,6 +60,10 @@ TEST(PlayerDataMannager, InventoryChangesFloorAtZeroAndSaveOnRequest) {
     EXPECT_EQ(D::GetToolsCount(ItemType::Diamond), -1);
     D::ChangeToolsCount(ItemType::Coin, 2147483647, true);  // no wrap-around
     EXPECT_EQ(D::GetToolsCount(ItemType::Coin), 2147483647);
+    // A negative count in the stored text (a damaged save) reads as none, not as a debt.
+    D::SetPlayerGameToolsData(R"({"Bingo":-3,"AddXp":4})");
+    EXPECT_EQ(D::GetToolsCount(ItemType::Bingo), 0);
+    EXPECT_EQ(D::GetToolsCount(ItemType::Xp), 4);
 }
 
 TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
@@ -100,11 +104,15 @@ TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
     EXPECT_TRUE(D::yaZhuLevel().empty());
     EXPECT_EQ(D::GetYaZhulevelIndex(5), 0);
 
-    for (int i = 0; i < 200; ++i) {
+    // Growth per second: every whole number from 10 to 199, the ends included.
+    int least = 1000, most = 0;
+    for (int i = 0; i < 5000; ++i) {
         int add = D::bigJiangAddPerSecode();
-        ASSERT_GE(add, 10);
-        ASSERT_LE(add, 199);
+        least = std::min(least, add);
+        most = std::max(most, add);
     }
+    EXPECT_EQ(least, 10);
+    EXPECT_EQ(most, 199);
 }
 
 TEST(PlayerDataMannager, RoomDataAndNearestBet) {
