@@ -193,6 +193,23 @@ TEST(PlayerDataMannager, TargetBagHoldsTenDrawsPerCardCount) {
     EXPECT_EQ(list, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4}));
 }
 
+// A new bag is shuffled twice: the list shuffle once leaves the one-card bag's 2 late in the bag (on
+// average at place 4.87 of 0..9, first only 7.8 % of the time); twice it comes at any place about as often.
+TEST(PlayerDataMannager, TargetBagsTwoBingoRoundComesAtAnyPlace) {
+    test::Harness h;
+    const int bags = 5000;  // a fresh store: each ten draws are one whole bag
+    double placeSum = 0;
+    int first = 0;
+    for (int b = 0; b < bags; ++b)
+        for (int place = 0; place < 10; ++place)
+            if (D::NowPlayerNeedGetBingoCount(1) == 2) {
+                placeSum += place;
+                first += place == 0 ? 1 : 0;
+            }
+    EXPECT_NEAR(placeSum / bags, 4.5, 0.17);
+    EXPECT_NEAR(static_cast<double>(first) / bags, 0.098, 0.017);
+}
+
 TEST(PlayerDataMannager, NumbersForRangeDrawFromASharedPool) {
     test::Harness h;
     auto& pool = D::canUseNumbers();
@@ -225,6 +242,11 @@ TEST(PlayerDataMannager, NumbersForRangeDrawFromASharedPool) {
     EXPECT_EQ(pool.size(), 13u);
     for (int v : left) EXPECT_EQ(std::count(pool.begin(), pool.end(), v), 1);
 
+    // Numbers of the next range left in the pool stay out of a draw, the range's end among them.
+    for (int i = 0; i < 20; ++i) {
+        D::CreateNumbersForRange(16, 31, 5, true);
+        for (int v : D::CreateNumbersForRange(1, 16, 5, false)) ASSERT_LE(v, 15);
+    }
     EXPECT_EQ(D::CreateNumbersForRange(1, 4, 5, true).size(), 3u);  // the range is smaller than asked
     EXPECT_TRUE(D::CreateNumbersForRange(5, 5, 3, true).empty());
     EXPECT_TRUE(D::CreateNumbersForRange(1, 16, 0, true).empty());
