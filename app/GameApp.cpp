@@ -98,9 +98,13 @@ void ConnectSound(eng::Runtime& rt) {
     SoundManager::InstallSettings({[] { return PlayerGlobalData::PlayerSetBackgroundMusic(); },
                                    [] { return PlayerGlobalData::PlayerSetSoundEffect(); },
                                    [] { return PlayerGlobalData::gameNowrRoomId(); }});
-    // Every tap on a button clicks.
-    eng::UiEvents::Get(rt).onAnyClick.Add(
+    // Every tap on a button clicks, once: the hook is one listener by identity, so connecting again
+    // replaces it rather than adding a second click.
+    static const eng::Action<eng::Selectable*> click(
         [](eng::Selectable*) { SoundManager::instance()->PlayBingoSound(SoundType::click); });
+    eng::Event<eng::Selectable*>& taps = eng::UiEvents::Get(rt).onAnyClick;
+    taps.Remove(click);
+    taps.Add(click);
     BingoRoundLinks::playSound() = [](std::string name) { SoundManager::instance()->PlayBingoSound(name); };
 }
 

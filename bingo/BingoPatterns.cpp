@@ -31,7 +31,8 @@ int BingoPatterns::CountCompleteLines(const std::vector<CellLine>& lines) {
 std::uint32_t BingoPatterns::DaubMask(const std::vector<BingoGirdNode>& cells) {
     std::uint32_t mask = 0;
     const std::size_t n = std::min<std::size_t>(cells.size(), 25);
+    // Without a branch per cell: whether a cell is daubed is as good as random to the branch predictor.
     for (std::size_t i = 0; i < n; ++i)
-        if (cells[i].itemState == ItemState::Selected) mask |= 1u << i;
+        mask |= static_cast<std::uint32_t>(cells[i].itemState == ItemState::Selected) << i;
     return mask;
 }

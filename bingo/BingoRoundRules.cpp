@@ -160,7 +160,7 @@ BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird*
 // ---------------------------------------------------------------- HUD
 
 std::optional<std::int64_t> BingoRoundRules::BonusPoolTimeLeft(std::int64_t nowTicks) {
-    const std::string stored = D::PlayerGetFirstGetGameDiamonTime();
+    const std::string& stored = D::PlayerGetFirstGetGameDiamonTime();
     std::int64_t first = 0;
     if (stored.empty() || !G::TryParseTicks(stored, first)) return std::nullopt;
     return kBonusPoolWindowTicks - (nowTicks - first);

@@ -17,10 +17,12 @@
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
+#include "engine/ui/UiJson.h"
 #include "profile/PlayerGlobalData.h"
 #include "widgets/UIAnimation.h"
 
@@ -328,25 +330,42 @@ void BingoToolUiCtrl::ChangeToolsIcon(ItemType type) {
     }
 }
 
-void BingoToolUiCtrl::SetIconPicture(eng::Image* from, eng::Color tint) {
-    eng::Image* icon = m_PowerIcon.Get();
+// The meter shows an item the way the cards do: a copy of its whole picture, every part of it, fitted into
+// the icon's place and tinted as one. The copy replaces the last one, so nothing of an earlier item's shape
+// stays behind; the icon's own graphic shows only when there is no picture to copy.
+void BingoToolUiCtrl::SetIconPicture(Node* from, eng::Color tint) {
+    Node* icon = m_PowerCoin.Get();
     if (!icon) return;
-    if (from) {
-        icon->sprite = from->sprite;
-        icon->shape = from->shape;
+    if (Node* old = m_PowerIconShown.Get()) eng::Destroy(old);
+    m_PowerIconShown.Reset(nullptr);
+    Node* copy = from ? RaltoGird::CopyObject(*from, icon) : nullptr;
+    if (eng::Image* own = m_PowerIcon.Get()) own->enabled = copy == nullptr;
+    if (copy) {
+        const eng::Vec2 room = icon->Size(), size = from->Size();
+        const float fit = size.x > 0 && size.y > 0 ? std::min(room.x / size.x, room.y / size.y) : 1.f;
+        copy->name = "Shown";
+        copy->rect.anchorMin = copy->rect.anchorMax = copy->rect.pivot = {0.5f, 0.5f};
+        copy->rect.anchoredPosition = {0, 0};
+        copy->rect.sizeDelta = size;
+        copy->rect.scale = {fit, fit};
+        copy->SetActive(true);
+        m_PowerIconShown.Reset(copy);
     }
-    icon->color = tint;
-    // A drawn icon carries its mark as a label; the meter's icon shows the same one.
-    if (Node* label = icon->node()->Find("Label")) {
-        auto* t = label->GetComponent<eng::Text>();
-        eng::Text* src = from ? PartInChildren<eng::Text>(from->node()) : nullptr;
-        if (t) t->text = src ? src->text : "";
+    TintPowerIcon(tint);
+}
+
+void BingoToolUiCtrl::TintPowerIcon(eng::Color tint) {
+    if (Node* shown = m_PowerIconShown.Get()) {
+        auto* group = shown->GetComponent<eng::CanvasGroup>();
+        if (!group) group = shown->AddComponent<eng::CanvasGroup>();
+        group->tint = tint;
+    } else if (eng::Image* own = m_PowerIcon.Get()) {
+        own->color = tint;
     }
 }
 
 void BingoToolUiCtrl::ShowNewPowerIcon() {
-    Node* tmpl = GetFlyPreFabByItemType(m_CurrentType);
-    SetIconPicture(Part<eng::Image>(tmpl), D::ToolsOnGirdColor);
+    SetIconPicture(GetFlyPreFabByItemType(m_CurrentType), D::ToolsOnGirdColor);
     m_IconShowsType = m_CurrentType;
     if (auto* s = m_CoolDownSlider.Get()) s->node()->SetActive(false);
     if (auto* s = m_ChargingSlider.Get()) s->SetValueWithoutNotify(0);
@@ -359,7 +378,7 @@ void BingoToolUiCtrl::ShowPowerCharge(float value) {
     if (auto* s = m_CoolDownSlider.Get()) s->node()->SetActive(false);
     ShowPowerTip(PowerTipType::Charging);
     if (m_IconShowsType != m_CurrentType) {
-        SetIconPicture(Part<eng::Image>(GetFlyPreFabByItemType(m_CurrentType)), D::ToolsOnGirdColor);
+        SetIconPicture(GetFlyPreFabByItemType(m_CurrentType), D::ToolsOnGirdColor);
         m_IconShowsType = m_CurrentType;
     }
     RoundSound::Play("powerup_charge");
@@ -374,7 +393,7 @@ void BingoToolUiCtrl::ShowPowerUp() {
         s->SetValueWithoutNotify(1);
     }
     ShowPowerTip(PowerTipType::PowerUp);
-    if (auto* icon = m_PowerIcon.Get()) icon->color = {1, 1, 1, 1};
+    TintPowerIcon({1, 1, 1, 1});
     StartRoutine(RoundDelay(1.0, [this] { ShowCoolDown(); }));
 }
 
@@ -385,7 +404,7 @@ void BingoToolUiCtrl::ShowCoolDown() {
         s->node()->SetActive(true);
         s->SetValueWithoutNotify(1);
     }
-    SetIconPicture(m_NoPowerImage.Get(), D::ToolsOnGirdColor);
+    SetIconPicture(m_NoPowerImage.Get() ? m_NoPowerImage->node() : nullptr, D::ToolsOnGirdColor);
     m_IconShowsType = ItemType::None;
     ShowPowerTip(PowerTipType::CoolDown);
     HelpAddPower(false);
@@ -394,7 +413,7 @@ void BingoToolUiCtrl::ShowCoolDown() {
 void BingoToolUiCtrl::ShowNoPower() {
     if (auto* s = m_ChargingSlider.Get()) s->node()->SetActive(false);
     if (auto* s = m_CoolDownSlider.Get()) s->node()->SetActive(false);
-    SetIconPicture(m_NoPowerImage.Get(), D::ToolsOnGirdColor);
+    SetIconPicture(m_NoPowerImage.Get() ? m_NoPowerImage->node() : nullptr, D::ToolsOnGirdColor);
     m_IconShowsType = ItemType::None;
     ShowPowerTip(PowerTipType::NoPower);
     HelpAddPower(true);
@@ -463,6 +482,10 @@ void BingoToolUiCtrl::ShowFlayAdd(eng::Vec3 startPos, Node* prefab, const std::s
     Node* copy = RaltoGird::CopyObject(*prefab, parent);
     if (!copy) return;
     copy->SetActive(true);
+    if (showText.empty()) {
+        FlyItemIcon(copy, startPos);
+        return;
+    }
     eng::Color end{1, 1, 1, 0};
     eng::Graphic* faded = nullptr;
     if (auto* text = PartInChildren<eng::Text>(copy)) {
@@ -484,6 +507,29 @@ void BingoToolUiCtrl::ShowFlayAdd(eng::Vec3 startPos, Node* prefab, const std::s
     const eng::Vec3 up = startPos + eng::Vec3{0, 60 * D::localToWroldRate().x, 0};
     eng::Tween::Move(copy, up, 0.5)->SetDelay(0.5);
     if (faded) eng::Tween::ColorTo(faded, end, 0.5)->SetDelay(1.0);
+    eng::Ref<Node> keep(copy);
+    StartRoutine(RoundDelay(1.6, [keep] {
+        if (Node* c = keep.Get()) eng::Destroy(c);
+    }));
+}
+
+// A daubed item's picture leaves its cell as a whole: it brightens from its faded look on the card, grows,
+// rises and fades out, every part of it together (its marks included).
+void BingoToolUiCtrl::FlyItemIcon(Node* copy, eng::Vec3 startPos) {
+    auto* group = copy->AddComponent<eng::CanvasGroup>();
+    group->tint = D::ToolsOnGirdColor;
+    const eng::Color from = D::ToolsOnGirdColor, lit{1, 1, 1, 1}, gone{1, 1, 1, 0};
+    eng::Ref<eng::CanvasGroup> ref(group);
+    eng::Tween::Value(copy, 0, 1, 0.5, eng::Action<float>([ref, from, lit](float t) {
+                          if (auto* g = ref.Get()) g->tint = eng::Lerp(from, lit, t);
+                      }));
+    eng::Tween::Value(copy, 0, 1, 0.5, eng::Action<float>([ref, lit, gone](float t) {
+                          if (auto* g = ref.Get()) g->tint = eng::Lerp(lit, gone, t);
+                      }))
+        ->SetDelay(1.0);
+    copy->SetWorldPosition(startPos);
+    eng::Tween::Scale(copy, eng::Vec2{1.3f, 1.3f}, 0.5);
+    eng::Tween::Move(copy, startPos + eng::Vec3{0, 60 * D::localToWroldRate().x, 0}, 0.5)->SetDelay(0.5);
     eng::Ref<Node> keep(copy);
     StartRoutine(RoundDelay(1.6, [keep] {
         if (Node* c = keep.Get()) eng::Destroy(c);
@@ -565,6 +611,9 @@ void BingoToolUiCtrl::ShowBunsAddCoinEffect(int count) {
     Node* tmpl = m_BunsAddCoinText.Get();
     Node* copy = tmpl && tmpl->parent() ? RaltoGird::CopyObject(*tmpl, tmpl->parent()) : nullptr;
     if (copy) {
+        // Drawn where its template stands in the pool, so what the pool draws after it (the timer) stays
+        // on top while it rises.
+        copy->SetSiblingIndex(tmpl->GetSiblingIndex() + 1);
         copy->SetActive(true);
         SetText(copy, "+" + std::to_string(count));
         const eng::Vec3 at = tmpl->GetWorldPosition();

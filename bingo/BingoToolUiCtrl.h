@@ -68,6 +68,7 @@ public:
     eng::Ref<eng::Slider> m_CoolDownSlider;
     eng::Ref<eng::Image> m_NoPowerImage;
     eng::Ref<eng::Image> m_PowerIcon;
+    eng::Ref<eng::Node> m_PowerIconShown;  // the copy of the item picture the meter shows
     ItemType m_CurrentType = ItemType::None;
     eng::Ref<eng::Text> m_TimeText;
     eng::Ref<eng::Node> m_ReduceTimeEffect;
@@ -141,7 +142,9 @@ protected:
 private:
     eng::Routine LerpSliderRoutine(eng::Ref<eng::Slider> slider, float value, float time);
     void ShowNewPowerIcon();
-    void SetIconPicture(eng::Image* from, eng::Color tint);
+    void SetIconPicture(eng::Node* from, eng::Color tint);
+    void FlyItemIcon(eng::Node* copy, eng::Vec3 startPos);
+    void TintPowerIcon(eng::Color tint);
     void RefreshBunsTime();
     BingoRoundLinks::Link m_HudLink;
     PowerTipType m_ShownTip = PowerTipType::None;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "core/CommonTools.h"
 #include "core/PrefsReader.h"
@@ -78,46 +79,74 @@ eng::Json& BigJiangTable() {
     return s.bigJiangData;
 }
 // Compact JSON of the jackpot table, the text dump() writes, by hand for the kinds the table holds (every
-// accepted daub grows a pool and saves the table at once, thousands of times a second in the simulator).
-void AppendJson(std::string& out, const eng::Json& j);
-void AppendText(std::string& out, const std::string& text) {
-    for (unsigned char ch : text)
-        if (ch < 0x20 || ch == '"' || ch == '\\') {
-            out += eng::Json(text).dump();  // the writer's own escapes
-            return;
-        }
-    out += '"';
-    out += text;
-    out += '"';
-}
-void AppendJson(std::string& out, const eng::Json& j) {
-    if (j.is_object()) {
-        // The object's own map, walked directly (the JSON iterators cost more than the writing).
-        out += '{';
-        bool first = true;
-        for (const auto& [key, value] : j.get_ref<const eng::Json::object_t&>()) {
-            if (!first) out += ',';
-            first = false;
-            AppendText(out, key);
-            out += ':';
-            AppendJson(out, value);
-        }
-        out += '}';
-    } else if (j.is_number_integer()) {
-        char buf[24];
-        auto r = j.is_number_unsigned() ? std::to_chars(buf, buf + sizeof buf, j.get<std::uint64_t>())
-                                        : std::to_chars(buf, buf + sizeof buf, j.get<std::int64_t>());
-        out.append(buf, r.ptr);
-    } else if (j.is_string()) {
-        AppendText(out, j.get_ref<const std::string&>());
-    } else {
-        out += j.dump();
+// round grows a pool and saves the table at once, hundreds of thousands of times a second in the
+// simulator). Pieces are copied into a buffer grown ahead of them.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+    ~JsonWriter() { out_.resize(size_); }
+    void Put(char c) {
+        Room(1);
+        out_[size_++] = c;
     }
-}
+    void Put(const char* text, std::size_t n) {
+        Room(n);
+        std::memcpy(out_.data() + size_, text, n);
+        size_ += n;
+    }
+    void Text(const std::string& text) {
+        for (unsigned char ch : text)
+            if (ch < 0x20 || ch == '"' || ch == '\\') {
+                const std::string escaped = eng::Json(text).dump();  // the writer's own escapes
+                Put(escaped.data(), escaped.size());
+                return;
+            }
+        Room(text.size() + 2);
+        out_[size_++] = '"';
+        std::memcpy(out_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+        out_[size_++] = '"';
+    }
+    void Value(const eng::Json& j) {
+        if (j.is_object()) {
+            // The object's own map, walked directly (the JSON iterators cost more than the writing).
+            Put('{');
+            bool first = true;
+            for (const auto& [key, value] : j.get_ref<const eng::Json::object_t&>()) {
+                if (!first) Put(',');
+                first = false;
+                Text(key);
+                Put(':');
+                Value(value);
+            }
+            Put('}');
+        } else if (j.is_number_unsigned()) {
+            Number(*j.get_ptr<const eng::Json::number_unsigned_t*>());
+        } else if (j.is_number_integer()) {
+            Number(*j.get_ptr<const eng::Json::number_integer_t*>());
+        } else if (j.is_string()) {
+            Text(*j.get_ptr<const std::string*>());
+        } else {
+            const std::string text = j.dump();
+            Put(text.data(), text.size());
+        }
+    }
+
+private:
+    template <class N>
+    void Number(N v) {
+        Room(24);
+        size_ = static_cast<std::size_t>(std::to_chars(out_.data() + size_, out_.data() + size_ + 24, v).ptr - out_.data());
+    }
+    void Room(std::size_t n) {
+        if (size_ + n > out_.size()) out_.resize(std::max<std::size_t>(2 * out_.size(), size_ + n + 128));
+    }
+    std::string& out_;
+    std::size_t size_ = 0;
+};
 void SaveBigJiang() {
-    std::string text;
-    text.reserve(160);
-    AppendJson(text, BigJiangTable());
+    std::string& text = PlayerDataMannager::S().bigJiangText;  // keeps its buffer from save to save
+    JsonWriter(text).Value(BigJiangTable());
     P().SetString(kBigJiangKey, text);
 }
 
@@ -371,10 +400,29 @@ eng::Json PlayerDataMannager::GetBigJiangDefleudData(int level) {
     return j;
 }
 
-eng::Json& PlayerDataMannager::GetBigJingData(int level) {
+namespace {
+using JackpotFields = PlayerDataMannager::Statics::JackpotFields;
+
+// A member of a room's jackpot object; nothing when it is absent or damaged.
+std::optional<int> IntMember(const eng::Json& room, const char* member) {
+    auto it = room.find(member);
+    int v = 0;
+    if (it != room.end() && AsInt(*it, v)) return v;
+    return std::nullopt;
+}
+
+void ReadJackpotFields(const eng::Json& room, JackpotFields& f) {
+    f.jackpot = IntMember(room, "jackpot");
+    f.boundspool = IntMember(room, "boundspool");
+    f.diamoncount = IntMember(room, "diamoncount");
+    f.firstgetdiamontime = eng::JsonString(room, "firstgetdiamontime", "");
+}
+
+// The room's object in the table, made with its defaults (and saved) the first time the room is asked for.
+eng::Json& JackpotRoom(int level) {
     eng::Json& table = BigJiangTable();
     // The room asked for last, without a text key and a search: every daub reads it.
-    auto& s = S();
+    auto& s = PlayerDataMannager::S();
     if (s.bigJiangRoom && s.bigJiangRoomId == level) return *s.bigJiangRoom;
     std::string id = std::to_string(level);
     auto it = table.find(id);
@@ -384,52 +432,54 @@ eng::Json& PlayerDataMannager::GetBigJingData(int level) {
     } else {
         if (it != table.end())
             PrefsReader::Report(kBigJiangKey, "has an unreadable room \"" + id + "\"; it starts afresh");
-        room = &(table[id] = GetBigJiangDefleudData(level));
+        room = &(table[id] = PlayerDataMannager::GetBigJiangDefleudData(level));
         SaveBigJiang();
     }
     // Rooms live in the table's map, whose entries stay where they are as others are added.
     s.bigJiangRoom = room;
     s.bigJiangRoomId = level;
+    ReadJackpotFields(*room, s.bigJiangFields);
     return *room;
 }
 
-namespace {
-// A member of the room's jackpot object; a damaged member reads as the room's starting value.
-int BigJiangInt(const char* member, int def) {
-    const eng::Json& room = PlayerDataMannager::GetBigJingData(Room());
-    auto it = room.find(member);
-    int v = 0;
-    return it != room.end() && AsInt(*it, v) ? v : def;
+const JackpotFields& Fields() {
+    JackpotRoom(Room());
+    return PlayerDataMannager::S().bigJiangFields;
 }
+
+// Writes a member of the room being played into the table, its field and the store (nothing when the
+// table already holds that very value).
 void SetBigJiang(const char* member, eng::Json value) {
-    eng::Json& room = PlayerDataMannager::GetBigJingData(Room());
+    eng::Json& room = JackpotRoom(Room());
     auto it = room.find(member);
     if (it != room.end() && *it == value) return;
     room[member] = std::move(value);
+    ReadJackpotFields(room, PlayerDataMannager::S().bigJiangFields);
     SaveBigJiang();
 }
 }  // namespace
 
+const eng::Json& PlayerDataMannager::GetBigJingData(int level) { return JackpotRoom(level); }
+
 int PlayerDataMannager::DaJiangNumber() {
+    if (const auto& v = Fields().jackpot) return *v;
     const RoomData* r = GetRoomData(Room());
-    return BigJiangInt("jackpot", r ? r->jackpot : 0);
+    return r ? r->jackpot : 0;
 }
 void PlayerDataMannager::SetDaJiangNumber(int v) { SetBigJiang("jackpot", v); }
 int PlayerDataMannager::bigJiangAddPerSecode() { return eng::Runtime::Current().random.Range(10, 200); }
-int PlayerDataMannager::playerGameDiamonCount() { return BigJiangInt("diamoncount", 0); }
+int PlayerDataMannager::playerGameDiamonCount() { return Fields().diamoncount.value_or(0); }
 void PlayerDataMannager::SetplayerGameDiamonCount(int v) { SetBigJiang("diamoncount", v); }
 int PlayerDataMannager::PlayerGameCoinForDiamon() {
-    const RoomData* r = GetRoomData(Room());
-    return BigJiangInt("boundspool", r ? r->boundspool : 0);
+    if (const auto& v = Fields().boundspool) return *v;
+    return PlayerStartGameCoinForDiamon();
 }
 void PlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SetBigJiang("boundspool", v); }
 int PlayerDataMannager::PlayerStartGameCoinForDiamon() {
     const RoomData* r = GetRoomData(Room());
     return r ? r->boundspool : 0;
 }
-std::string PlayerDataMannager::PlayerGetFirstGetGameDiamonTime() {
-    return eng::JsonString(GetBigJingData(Room()), "firstgetdiamontime", "");
-}
+const std::string& PlayerDataMannager::PlayerGetFirstGetGameDiamonTime() { return Fields().firstgetdiamontime; }
 void PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(const std::string& v) {
     SetBigJiang("firstgetdiamontime", v);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,15 @@ public:
         eng::Json bigJiangData = eng::Json::object();
         int bigJiangRoomId = 0;
         eng::Json* bigJiangRoom = nullptr;  // the room object asked for last, inside bigJiangData
+        // That room's members, read into fields when the room is asked for and changed together with the
+        // table: every daub and every HUD refresh reads them. Empty: absent or damaged in the table, read
+        // as the room's starting value.
+        struct JackpotFields {
+            std::optional<int> jackpot, boundspool, diamoncount;
+            std::string firstgetdiamontime;  // "" when absent or not a text
+        };
+        JackpotFields bigJiangFields;
+        std::string bigJiangText;  // the table's text, rewritten in place at each save
         bool bagLoaded = false;
         std::map<int, std::vector<int>> bingoCountBags;  // card count -> entries not drawn yet
     };
@@ -139,10 +149,12 @@ public:
     static int PlayerGameCoinForDiamon();
     static void SetPlayerGameCoinForDiamon(int v);
     static int PlayerStartGameCoinForDiamon();
-    static std::string PlayerGetFirstGetGameDiamonTime();
+    // The stored text itself, valid until the room's entry next changes.
+    static const std::string& PlayerGetFirstGetGameDiamonTime();
     static void SetPlayerGetFirstGetGameDiamonTime(const std::string& v);
     // The room's jackpot object; a room seen for the first time gets its defaults and the table is saved.
-    static eng::Json& GetBigJingData(int level);
+    // Read only: the setters above change it, so that the room's fields and the saved text follow.
+    static const eng::Json& GetBigJingData(int level);
     static eng::Json GetBigJiangDefleudData(int level);
     static int playerNowGetMapAllCount();
     static void SetplayerNowGetMapAllCount(int v);

@@ -190,11 +190,19 @@ void RaltoGird::DealNumbers(std::vector<int>& out) {
     std::uint8_t numbers[kSide * kSide];
     BingoDeal::DealCard(eng::Runtime::Current().random, numbers);
     out.assign(numbers, numbers + kSide * kSide);
-    // The source is left as the last column's draw leaves it: that column's other ten numbers, in order.
+    // The source is left as the last column's draw leaves it: that column's other ten numbers, in order
+    // (written without a branch per number: which ones were dealt is random).
+    constexpr int kLastColumn = 15 * (kSide - 1) + 1;
+    std::uint32_t dealt = 0;
+    for (int v = 0; v < kSide; ++v) dealt |= 1u << (numbers[(kSide - 1) * kSide + v] - kLastColumn);
     std::vector<int>& pool = PlayerDataMannager::canUseNumbers();
-    pool.clear();
-    for (int v = 61; v <= 75; ++v)
-        if (std::find(numbers + 20, numbers + 25, v) == numbers + 25) pool.push_back(v);
+    pool.resize(15);
+    std::size_t left = 0;
+    for (int i = 0; i < 15; ++i) {
+        pool[left] = kLastColumn + i;
+        left += ((dealt >> i) & 1u) ^ 1u;
+    }
+    pool.resize(left);
 }
 
 void RaltoGird::SetLabelText(eng::Node* label, const std::string& value) {

@@ -1,7 +1,6 @@
 #include "bridge/PhotoImport.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <iterator>
 
 #include "engine/Picture.h"
+#include "engine/render/PngWriter.h"
 
 std::string ImportPicture(const std::string& sourcePath, const std::string& targetPath) {
     namespace fs = std::filesystem;
@@ -29,17 +29,12 @@ std::string ImportPicture(const std::string& sourcePath, const std::string& targ
     if (header->width > kPhotoMaxSide || header->height > kPhotoMaxSide)
         return "picture of " + std::to_string(header->width) + " x " + std::to_string(header->height) +
                " is too large";
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) return std::string("cannot decode it: ") + IMG_GetError();
-    // What came out must match what the header promised.
-    if (decoded->w != header->width || decoded->h != header->height) {
-        SDL_FreeSurface(decoded);
-        return "decoded size differs from its header";
-    }
+    std::string why;
+    SDL_Surface* decoded = eng::DecodeSurface(bytes, &why);  // "could not be decoded: ...", or a size unlike its header
+    if (!decoded) return why;
     double scale = std::min(1.0, double(kPhotoStoredSide) / std::max(decoded->w, decoded->h));
     int w = std::max(1, int(decoded->w * scale + 0.5)), h = std::max(1, int(decoded->h * scale + 0.5));
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     std::string error;
     if (!out) {
         error = std::string("no memory for the photo: ") + SDL_GetError();
@@ -53,8 +48,8 @@ std::string ImportPicture(const std::string& sourcePath, const std::string& targ
         fs::path target(targetPath);
         if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
         std::string temp = targetPath + ".part";
-        if (IMG_SavePNG(out, temp.c_str()) != 0) {
-            error = std::string("cannot write the photo: ") + IMG_GetError();
+        if (!eng::WritePng(temp, out->pixels, out->w, out->h, out->pitch, &why)) {
+            error = "cannot write the photo: " + why;
             fs::remove(temp, ec);
         } else {
             fs::rename(temp, target, ec);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/platform/SharedLibrary.h"
 #include "engine/render/PngReader.h"
 
 namespace eng {
@@ -55,6 +56,25 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
 }
 
 namespace {
+// SDL_image's decoder, from its library opened the first time a picture needs it: it and the codecs it
+// links (JPEG, TIFF, WebP and more) cost every start of the program a few milliseconds, and the packaged
+// pictures never need it. Null (and *why says it) when the library is missing. Looked for once.
+decltype(&::IMG_LoadTyped_RW) GeneralDecoder(std::string* why) {
+    struct Loaded {
+        decltype(&::IMG_LoadTyped_RW) load = nullptr;
+        std::string error;
+    };
+    static const Loaded loaded = [] {
+        Loaded l;
+        platform::SharedLibrary library(platform::PictureLibraryFiles());
+        library.Find(l.load, "IMG_LoadTyped_RW");
+        l.error = "no picture library (" + library.error() + ")";
+        return l;
+    }();
+    if (!loaded.load) *why = loaded.error;
+    return loaded.load;
+}
+
 // Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
 // they are (`format`), so no other decoder gets to read the bytes.
 SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::string* why) {
@@ -66,9 +86,11 @@ SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::strin
             return nullptr;
         }
     }
+    auto load = GeneralDecoder(why);
+    if (!load) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, format) : nullptr;
-    if (!s) *why = IMG_GetError();
+    SDL_Surface* s = rw ? load(rw, 1, format) : nullptr;
+    if (!s) *why = SDL_GetError();  // SDL_image reports through SDL's error
     return s;
 }
 
@@ -90,9 +112,12 @@ std::optional<PictureSize> CheckedSize(std::string_view bytes, std::string* why)
 }
 }  // namespace
 
-SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
-    auto size = CheckedSize(bytes, why);
-    if (!size) return nullptr;
+SDL_Surface* DecodeSurface(std::string_view bytes, std::string* why) {
+    auto size = ReadPictureSize(bytes);
+    if (!size) {
+        if (why) *why = bytes.empty() ? "no data" : "not a PNG or JPEG picture";
+        return nullptr;
+    }
     std::string reason;
     SDL_Surface* s = DecodePixels(bytes, size->format, &reason);
     if (!s) {
@@ -104,7 +129,13 @@ SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::st
         if (why) *why = "decoded size differs from its header";
         return nullptr;
     }
-    return Sprite::FromSurface(s, name);
+    return s;
+}
+
+SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
+    if (!CheckedSize(bytes, why)) return nullptr;
+    SDL_Surface* s = DecodeSurface(bytes, why);
+    return s ? Sprite::FromSurface(s, name) : nullptr;
 }
 
 SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why) {

@@ -5,6 +5,8 @@
 
 #include "engine/Sprite.h"
 
+struct SDL_Surface;
+
 namespace eng {
 // Pictures are decoded only once their declared size is known to be reasonable: a small file can declare
 // 30000 x 30000 pixels and cost gigabytes to decode.
@@ -21,6 +23,9 @@ std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
 // Decodes a PNG or JPEG of at most kMaxPictureSide on each side into a sprite named `name`. Null with the
 // reason in *why for anything else (another format, a broken file, a picture that is too large).
 SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why = nullptr);
+// The same without the size cap, for callers that check the header against limits of their own: a new
+// surface (the caller frees it), or null with the reason.
+SDL_Surface* DecodeSurface(std::string_view bytes, std::string* why = nullptr);
 // The same checks on the header, but the pixels are decoded when the sprite's surface is first asked for
 // (a damaged body is logged then, and the picture draws nothing): for packaged pictures, which a screen
 // loads whether or not it ever shows them.

@@ -21,6 +21,8 @@ public:
         weak_ = std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this());
     }
     T* Get() const {
+        // Nothing referred to (a headless card's cells) or freed: no atomic lock to find that out.
+        if (weak_.expired()) return nullptr;
         auto s = weak_.lock();
         if (!s || static_cast<const Object*>(s.get())->IsDestroyed()) return nullptr;
         return s.get();

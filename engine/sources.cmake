@@ -20,6 +20,7 @@ target_sources(dabbly_engine PRIVATE
   engine/platform/Platform.cpp
   engine/platform/Desktop.cpp
   engine/platform/Launch.cpp
+  engine/platform/Relaunch.cpp
   engine/platform/SharedLibrary.cpp
   engine/ui/UiParts.cpp
   engine/ui/Animator.cpp

@@ -4,7 +4,8 @@
 //   gen_pictures [--out ASSETS_DIR] [--font TTF]
 //
 // Everything is drawn in code (gradients, anti-aliased shapes, SDL2_gfx polygons, SDL2_ttf text), seeded
-// per picture, so running it again gives the same files.
+// per picture, so running it again gives the same files. Pass them through repack_pictures afterwards (the
+// suite checks that every packaged picture is stored with filters that are quick to decode).
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
 #include <SDL_image.h>

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,6 +35,13 @@ std::string OwnFolder(const char* argv0) {
 }
 }  // namespace
 
+std::string MemoryTunables(const char* existing) {
+    // Blocks up to 32 MB come from the heap (a 4096 x 4096 picture is 64 MB and still gets its own mapping).
+    std::string ours = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432";
+    if (existing && *existing) ours += std::string(":") + existing;
+    return ours;
+}
+
 int RunProgramBeside(const char* program, char** argv) {
     std::string folder = OwnFolder(argv[0]);
     if (folder.empty()) {
@@ -41,6 +49,9 @@ int RunProgramBeside(const char* program, char** argv) {
         return 127;
     }
     std::string path = folder + "/" + program;
+#if defined(__GLIBC__)
+    ::setenv("GLIBC_TUNABLES", MemoryTunables(std::getenv("GLIBC_TUNABLES")).c_str(), 1);
+#endif
 #if defined(__unix__) || defined(__APPLE__)
     ::execv(path.c_str(), argv);
     std::fprintf(stderr, "dabbly: cannot start %s: %s\n", path.c_str(), std::strerror(errno));

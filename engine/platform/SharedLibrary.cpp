@@ -45,4 +45,16 @@ std::vector<std::string> WebClientLibraryFiles() {
     return {"libcurl.so.4", "libcurl-gnutls.so.4"};
 #endif
 }
+
+std::vector<std::string> PictureLibraryFiles() {
+#if defined(_WIN32)
+    return {"SDL2_image.dll"};
+#elif defined(__APPLE__)
+    return {"libSDL2_image-2.0.0.dylib", "SDL2_image.framework/SDL2_image"};
+#elif defined(__ANDROID__)
+    return {"libSDL2_image.so"};
+#else
+    return {"libSDL2_image-2.0.so.0"};
+#endif
+}
 }  // namespace eng::platform

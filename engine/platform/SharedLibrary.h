@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-// Libraries that only some modes use (the sound mixer, the web client) are opened when a mode first
+// Libraries that only some modes use (the sound mixer, the web client, the general picture decoder) are opened when a mode first
 // needs them instead of being linked: each linked library and everything it depends on is loaded and
 // relocated before main, which made every start of the program pay for all of them.
 namespace eng::platform {
@@ -34,4 +34,6 @@ private:
 // The file names of the libraries opened on demand, as this system names them.
 std::vector<std::string> SoundMixerLibraryFiles();
 std::vector<std::string> WebClientLibraryFiles();
+// SDL_image: JPEGs and the PNGs the engine's own reader leaves to it (16-bit, interlaced).
+std::vector<std::string> PictureLibraryFiles();
 }  // namespace eng::platform

@@ -2,7 +2,8 @@
 #include <string>
 
 namespace eng {
-// Writes 32-bit ARGB pixels (rows `pitch` bytes apart) as an RGBA PNG. Screenshots are written often
-// (tests, bots, tools), so this takes the fastest compression level: a little larger, many times quicker.
+// Writes 32-bit ARGB pixels (rows `pitch` bytes apart) as a PNG: RGB when every pixel is opaque (a screen
+// always is), else RGBA. Screenshots are written often (tests, bots, tools), so this takes the fastest
+// compression: a little larger, many times quicker.
 bool WritePng(const std::string& path, const void* argb, int width, int height, int pitch, std::string* why);
 }  // namespace eng

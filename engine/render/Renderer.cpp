@@ -31,11 +31,27 @@ bool AxisAligned(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m
 // Far beyond any screen, and small enough that the edges' difference fits an int. NaN counts as 0.
 float Bounded(float v) { return v == v ? std::clamp(v, -1e6f, 1e6f) : 0.f; }
 
+// One axis of a snapped rectangle: its first pixel and its length. A span of a whole number of pixels (a
+// picture at its own size, wherever it stands) keeps that length, its near edge rounded half up; rounding
+// its two edges apart would turn a span whose edges fall on half pixels, give or take float noise, into one
+// a pixel longer or shorter, which is then resampled instead of copied. Other spans cover both rounded
+// edges.
+void SnapSpan(float a, float b, int& first, int& length) {
+    const float lo = std::min(a, b), hi = std::max(a, b), span = hi - lo, whole = std::round(span);
+    if (std::fabs(span - whole) < 1e-3f) {
+        first = static_cast<int>(std::floor(lo + 0.5f));
+        length = static_cast<int>(whole);
+        return;
+    }
+    first = static_cast<int>(std::lround(lo));
+    length = static_cast<int>(std::lround(hi)) - first;
+}
+
 SDL_Rect Snap(float x0, float y0, float x1, float y1) {
-    x0 = Bounded(x0), y0 = Bounded(y0), x1 = Bounded(x1), y1 = Bounded(y1);
-    int l = static_cast<int>(std::lround(std::min(x0, x1))), r = static_cast<int>(std::lround(std::max(x0, x1)));
-    int t = static_cast<int>(std::lround(std::min(y0, y1))), b = static_cast<int>(std::lround(std::max(y0, y1)));
-    return {l, t, r - l, b - t};
+    SDL_Rect r;
+    SnapSpan(Bounded(x0), Bounded(x1), r.x, r.w);
+    SnapSpan(Bounded(y0), Bounded(y1), r.y, r.h);
+    return r;
 }
 
 // Trims one axis of a copy to [lo, hi] (d0 shows source s0, d1 shows s1, s0 < s1), so that a quad far
@@ -278,6 +294,9 @@ void Renderer::DrawNode(Node* n, const Affine& parent, float alpha, Color tint) 
         float s = sel->VisualScale();
         if (s != 1) args.transform = m = m * Affine::TRS({0, 0}, 0, {s, s});
         args.tint = Multiply(tint, sel->VisualTint());
+        // A held button darkens its whole face, so one drawn as a border with its face inset as a child shows
+        // the press too. The disabled grey stays on its own graphic: screens dim a locked face themselves.
+        if (sel->IsPressed()) tint = args.tint;
     }
     if (hasGraphic) {
         for (auto& c : n->components()) {

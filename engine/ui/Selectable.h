@@ -7,7 +7,8 @@
 namespace eng {
 // Base of the pressable parts (button, toggle, slider): interactable switch and press feedback.
 // The renderer asks VisualScale/VisualTint: a held button shrinks a little and darkens, a disabled one
-// is greyed.
+// is greyed. The press tint reaches everything drawn under the button's node, the disabled grey only
+// the button's own graphic.
 class Selectable : public Component, public PointerHandler {
 public:
     Selectable() : Component(DrawKind::Selectable) {}

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "app/AppModes.h"
@@ -12,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,20 +22,6 @@ int Lines(const std::string& text) {
     return n;
 }
 
-// Points the per-user data folder somewhere harmless for one test.
-struct DataHome {
-    std::optional<std::string> saved;
-    explicit DataHome(const fs::path& dir) {
-        if (const char* v = std::getenv("XDG_DATA_HOME")) saved = v;
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    ~DataHome() {
-        if (saved)
-            setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-};
 }  // namespace
 
 // Each failure of the screenshot command is one line that says what is allowed, with a non-zero exit; a
@@ -44,7 +29,8 @@ struct DataHome {
 TEST(Screenshot, FailuresSayWhyInOneLineAndSuccessLeavesThePlayersSaveAlone) {
     test::TempDir temp;
     fs::create_directories(temp.path / "no-assets");
-    DataHome home(temp.path / "home");
+    // The per-user data folder points somewhere harmless for the test.
+    test::ScopedEnv home("XDG_DATA_HOME", (temp.path / "home").string());
     struct Case {
         const char* screen;
         const char* out;

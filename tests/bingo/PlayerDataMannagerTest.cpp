@@ -115,6 +115,43 @@ TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
     EXPECT_EQ(most, 199);
 }
 
+TEST(PlayerDataMannager, JackpotMembersReadBackWhatWasLastWrittenInEveryRoom) {
+    test::Harness h;
+    // A saved table with a damaged member in room 1 and a room 2 of its own.
+    h.rt().prefs().SetString("gameDataBigJiangData",
+                             R"({"1":{"jackpot":"lots","boundspool":2100,"diamoncount":2,"firstgetdiamontime":7},)"
+                             R"("2":{"jackpot":900,"boundspool":3100,"diamoncount":4,"firstgetdiamontime":"5"}})");
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    EXPECT_EQ(D::DaJiangNumber(), 10000);                 // damaged: the room's starting value
+    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "");  // not a text: none
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2100);
+    EXPECT_EQ(D::playerGameDiamonCount(), 2);
+    D::SetPlayerGameCoinForDiamon(2150);
+    D::SetplayerGameDiamonCount(3);
+    D::SetPlayerGetFirstGetGameDiamonTime("638");
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2150);
+    EXPECT_EQ(D::playerGameDiamonCount(), 3);
+    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "638");
+    EXPECT_EQ(Stored(h, "gameDataBigJiangData")["1"]["jackpot"], "lots");  // kept until it is written
+    D::SetDaJiangNumber(10000);  // the value it read as: written all the same, over the damaged one
+    EXPECT_EQ(Stored(h, "gameDataBigJiangData")["1"]["jackpot"], 10000);
+
+    PlayerGlobalData::gameNowrRoomId() = 2;
+    EXPECT_EQ(D::DaJiangNumber(), 900);
+    EXPECT_EQ(D::playerGameDiamonCount(), 4);
+    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "5");
+    D::SetplayerGameDiamonCount(0);
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    EXPECT_EQ(D::playerGameDiamonCount(), 3);
+    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2150);
+    PlayerGlobalData::gameNowrRoomId() = 2;
+    EXPECT_EQ(D::playerGameDiamonCount(), 0);
+    eng::Json saved = Stored(h, "gameDataBigJiangData");
+    EXPECT_EQ(saved["1"]["diamoncount"], 3);
+    EXPECT_EQ(saved["2"]["diamoncount"], 0);
+    EXPECT_EQ(saved["2"]["boundspool"], 3100);
+}
+
 TEST(PlayerDataMannager, RoomDataAndNearestBet) {
     test::Harness h;
     PlayerGlobalData::UseGameLevelData(std::make_shared<const eng::Json>(eng::Json::parse(

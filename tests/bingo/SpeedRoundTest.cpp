@@ -24,6 +24,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/NullAudioBackend.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
@@ -556,6 +557,28 @@ TEST_F(SpeedRound, EachPressAndSwipeClicksOnce) {
     for (int i = 0; i < 60 && !reading().isBuyRocketSucess; ++i) h.Frames(1);
     ASSERT_TRUE(reading().isBuyRocketSucess);
     EXPECT_EQ(clicks() - before, 1) << "buy, approved by the store";
+}
+
+// A daubed item leaves its cell as a whole picture: its mark goes with it and every part brightens and
+// fades together (the mark used to be wiped and only the base shape faded).
+TEST_F(SpeedRound, ADaubedItemFliesOffWholeWithItsMark) {
+    Play(1);
+    RaltoGamePanelCtrl& p = card(0);
+    BingoGirdNode* cell = p.gird()->GetNode(1, 1);
+    ASSERT_NE(cell, nullptr);
+    cell->SetNodeItemType(ItemType::Coin, true);
+    CallBall(cell->number);
+    p.OnClickGrid(&p, 1, 1);
+    h.Step(BingoGirdNode::kAnimationDelay + 0.6);  // off the cell, grown and lit
+    eng::Node* flying = hud().m_TempObjParent.Get() ? hud().m_TempObjParent->Find("Coin") : nullptr;
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->Find("Label")->GetComponent<eng::Text>()->text, "$");
+    eng::Ref<eng::CanvasGroup> group(flying->GetComponent<eng::CanvasGroup>());
+    ASSERT_NE(group.Get(), nullptr);
+    EXPECT_EQ(group->tint.a, 1.f) << "lit up as it leaves";
+    h.Step(0.6);  // fading out, the mark with it
+    ASSERT_NE(group.Get(), nullptr);
+    EXPECT_LT(group->tint.a, 0.9f);
 }
 
 TEST_F(SpeedRound, RocketOnALineMissingOneCellCompletesThatLine) {

@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +138,14 @@ TEST(DesktopDevice, PhotoGivenByPathIsReencodedIntoTheRequestedFileAndTheCallerH
         ASSERT_NE(stored, nullptr) << target;
         EXPECT_EQ(stored->w, kPhotoStoredSide);
         EXPECT_EQ(stored->h, kPhotoStoredSide * 800 / 1200);
+        // The colour survives decoding, scaling and writing (channels in their places, opaque).
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_NE(argb, nullptr);
+        const std::uint32_t p = static_cast<const std::uint32_t*>(argb->pixels)[argb->h / 2 * argb->pitch / 4 + argb->w / 2];
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        EXPECT_TRUE(std::abs(r - 30) <= 3 && std::abs(g - 200) <= 3 && std::abs(b - 90) <= 3 && p >> 24 == 255)
+            << std::hex << p << (jpeg ? " from a JPEG" : " from a PNG");
+        SDL_FreeSurface(argb);
         SDL_FreeSurface(stored);
         std::ifstream in(target, std::ios::binary);
         char magic[4] = {};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameApp.h"
 #include "bingo/BingoRoundLinks.h"
 #include "core/SoundManager.h"
 #include "engine/Json.h"
@@ -22,6 +23,15 @@ struct Sound : ::testing::Test {
         sm = SoundManager::instance();
     }
     static std::string Bingo(const std::string& name) { return std::string(SoundManager::kBingoFolder) + name; }
+    // A panel with one button, "Canvas/Panel/Ok".
+    void BuildOkButton() {
+        auto tmpl = eng::ParseJson(R"({"name": "Panel", "rect": {"size": [300, 200]},
+            "children": [{"name": "Ok", "rect": {"size": [160, 80]}, "image": {}, "button": {}}]})");
+        ASSERT_TRUE(tmpl);
+        eng::Node* canvas = h.rt().CreateRoot("Canvas");
+        eng::Instantiate(*tmpl, canvas);
+        h.Frames(1);
+    }
 };
 
 TEST_F(Sound, EveryNameAndEveryBallResolvesToAPackagedFile) {
@@ -120,12 +130,7 @@ TEST_F(Sound, MissingSoundsAreSilentAndLookedUpAgain) {
 }
 
 TEST_F(Sound, ButtonsClickAndDaubsSound) {
-    auto tmpl = eng::ParseJson(R"({"name": "Panel", "rect": {"size": [300, 200]},
-        "children": [{"name": "Ok", "rect": {"size": [160, 80]}, "image": {}, "button": {}}]})");
-    ASSERT_TRUE(tmpl);
-    eng::Node* canvas = h.rt().CreateRoot("Canvas");
-    eng::Instantiate(*tmpl, canvas);
-    h.Frames(1);
+    BuildOkButton();
     int presses = 0;
     h.Find("Canvas/Panel/Ok")->GetComponent<eng::Button>()->onClick.Add([&] { ++presses; });
     ASSERT_TRUE(h.Tap("Canvas/Panel/Ok"));
@@ -138,5 +143,15 @@ TEST_F(Sound, ButtonsClickAndDaubsSound) {
     audio->echo = true;
     ASSERT_TRUE(h.Tap("Canvas/Panel/Ok"));
     EXPECT_TRUE(h.Logged("audio: oneshot Sound/Ralto/bingoSound/click"));
+}
+
+// The harness connected the sound once already; connecting it again (a second start on the same runtime)
+// must not make a press click twice.
+TEST_F(Sound, ConnectingSoundAgainStillClicksOncePerPress) {
+    GameApp::ConnectSound(h.rt());
+    GameApp::ConnectSound(h.rt());
+    BuildOkButton();
+    ASSERT_TRUE(h.Tap("Canvas/Panel/Ok"));
+    EXPECT_EQ(audio->OneShotCount(Bingo("click")), 1u);
 }
 }  // namespace

@@ -19,6 +19,9 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "widgets/CameraTest.h"
+#include "widgets/CanvasScaler.h"
+#include "widgets/CanvasTool.h"
 
 using namespace eng;
 using Rgba = HeadlessRenderer::Rgba;
@@ -170,6 +173,45 @@ TEST(Render, HeldButtonShrinksAndFadingGroupsHideTheirSubtree) {
     EXPECT_EQ(r.renderer()->stats().textRasters, 1);
 }
 
+// A button drawn as a white border with its face inset as a child (the cheap framed form) shows a press on its
+// face, not only on the border. A switched-off one greys its own graphic only: a screen that dims a locked
+// face does so itself, and a second grey would darken it twice.
+TEST(Render, PressTintReachesAFramedButtonsWholeFace) {
+    test::Harness h;
+    Node* root = Build(R"({"name": "Canvas",
+      "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "image": {"color": "#000000"},
+      "children": [
+        {"name": "Ok", "rect": {"pos": [-200, 0], "size": [240, 100]}, "button": {},
+         "image": {"shape": "rounded", "radius": 50, "color": "#ffffff"},
+         "children": [{"name": "Face", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-8, -8]},
+                       "image": {"shape": "rounded", "radius": 46, "color": "#40ff40"}}]},
+        {"name": "Off", "rect": {"pos": [200, 0], "size": [240, 100]}, "button": {"interactable": false},
+         "image": {"shape": "rounded", "radius": 50, "color": "#ffffff"},
+         "children": [{"name": "Face", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-8, -8]},
+                       "image": {"shape": "rounded", "radius": 46, "color": "#40ff40"}}]}]})");
+    ASSERT_NE(root, nullptr);
+    h.Frames(1);
+    HeadlessRenderer r;
+    r.Render(h.rt());
+    const Rgba up = At(r, -200, 0);
+    ASSERT_GT(up.g, 240) << Show(up);
+    EXPECT_TRUE(Close(At(r, 200, 0), up)) << Show(At(r, 200, 0));
+    EXPECT_LT(At(r, 200, 48).r, 170) << Show(At(r, 200, 48));
+
+    h.rt().input.Queue(Input::EventType::PointerDown, {667 - 200, 375});
+    h.Frames(1);
+    ASSERT_TRUE(root->Find("Ok")->GetComponent<Button>()->IsPressed());
+    r.Render(h.rt());
+    // Darkened by the press tint (0.82) while held.
+    const Rgba held = At(r, -200, 0);
+    EXPECT_LT(held.g, 220) << Show(held);
+    EXPECT_GT(held.g, 180) << Show(held);
+    h.rt().input.Queue(Input::EventType::PointerUp, {667 - 200, 375});
+    h.Frames(1);
+    r.Render(h.rt());
+    EXPECT_TRUE(Close(At(r, -200, 0), up)) << Show(At(r, -200, 0));
+}
+
 TEST(Render, ChangingColoursDrawTheSameAsSettledOnes) {
     test::Harness h;
     Node* root = Build(kScreen);
@@ -236,6 +278,51 @@ TEST(Render, PicturesStretchTintKeepAspectAndFill) {
     // Half fill from the left shows the red half only.
     EXPECT_TRUE(Close(At(r, -50, -200), red));
     EXPECT_FALSE(Close(At(r, 50, -200), blue)) << Show(At(r, 50, -200));
+}
+
+// A picture drawn at its own size is copied pixel for pixel wherever it stands: on a screen one pixel taller
+// or wider than the canvas, the canvas sits half a pixel off the grid and every edge falls on a half pixel,
+// give or take float noise. Its edges are snapped together, so it never comes out a pixel larger and resampled.
+TEST(Render, PictureAtItsOwnSizeIsCopiedOnHalfPixelEdges) {
+    test::Harness h;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
+    SpritePtr sprite = Sprite::FromSurface(pic, "test/even");
+    // The game's canvas: it fits itself and the camera to the screen.
+    Node* canvas = h.rt().CreateRoot("Canvas");
+    canvas->rect.sizeDelta = {kCanvasWidth, kCanvasHeight};
+    canvas->AddComponent<CanvasTool>();
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<CameraTest>();
+    auto tmpl = ParseJson(R"({"name": "Pic", "rect": {"pos": [0, 0], "size": [40, 20]}, "image": {}})");
+    ASSERT_TRUE(tmpl);
+    Node* node = Instantiate(*tmpl, canvas);
+    node->GetComponent<Image>()->sprite = sprite;
+    const struct {
+        int w, h;
+    } screens[] = {{1334, 751}, {1335, 750}};
+    for (auto screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+        h.rt().input.screenWidth = screen.w;
+        h.rt().input.screenHeight = screen.h;
+        HeadlessRenderer r({}, screen.w, screen.h);
+        int offSize = 0, resampled = 0;
+        for (int i = 0; i < 64; ++i) {
+            const Vec2 at{-300.f + 9.f * i, -150.f + 5.f * i};
+            node->rect.anchoredPosition = at;
+            h.Frames(1);
+            r.Render(h.rt());
+            resampled += r.renderer()->stats().scaledPixels > 0;
+            // The red run across the picture's middle row and down its middle column.
+            const int cx = static_cast<int>(screen.w / 2.f + at.x), cy = static_cast<int>(screen.h / 2.f - at.y);
+            int across = 0, down = 0;
+            auto red = [](Rgba c) { return c.r > 250 && c.g < 5 && c.b < 5; };
+            for (int d = -30; d <= 30; ++d) across += red(r.PixelAt(cx + d, cy)), down += red(r.PixelAt(cx, cy + d));
+            offSize += across != 40 || down != 20;
+        }
+        EXPECT_EQ(offSize, 0) << "of 64 places";
+        EXPECT_EQ(resampled, 0) << "of 64 places";
+    }
 }
 
 TEST(Render, MissingFontLogsOnceAndDrawsNoText) {

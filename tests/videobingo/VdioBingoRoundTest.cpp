@@ -16,12 +16,14 @@
 #include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
 #include "engine/Prefs.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "monetization/AdsSuperManager.h"
 #include "monetization/HouseAdNetwork.h"
 #include "core/UIType.h"
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
+#include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/SandboxStore.h"
 #include "videobingo/VdioBingoGameUICtrl.h"
@@ -161,7 +163,9 @@ TEST_F(VideoRound, AutoDaubMarksEachCalledNumberOnEveryCardOneAndAHalfSecondsAft
             EXPECT_EQ(after.first, autoDaub ? 0 : after.second) << number;
         }
         UIManager::instance()->Close(&UIType::VdioBingoMainGame);
-        h.Frames(2);
+        // The closed round's last daub may still book its reward (a diamond's shows the bonus-pool tip):
+        // let it run out before the next round opens.
+        h.Step(1);
     }
 }
 
@@ -562,5 +566,57 @@ TEST_F(VideoRound, TheRackKeepsSixBallsAndTheMenuHintShowsOnlyOnce) {
     h.Frames(2);
     Start(1, 5);
     EXPECT_FALSE(h.Find("Canvas/UIRoot/VdioBingoGame/Tools/Hand")->activeSelf()) << "never again";
+}
+
+// The pool's "+50" rises from the coin row past the timer: wherever it crosses the timer, the timer is drawn
+// over it, so the frame shows the same timer with or without the rising coins.
+TEST_F(VideoRound, BonusPoolsRisingCoinsPassBehindItsTimer) {
+    Start(1);
+    D::SetplayerGameDiamonCount(1);
+    D::SetPlayerGetFirstGetGameDiamonTime(std::to_string(h.rt().NowTicks()));
+    eng::Node* pool = h.Find("Canvas/UIRoot/VdioBingoGame/Tools/BunsPooL");
+    eng::Node* timer = h.Find("Canvas/UIRoot/VdioBingoGame/Tools/BunsPooL/TimeText");
+    ASSERT_TRUE(pool && timer);
+    // The timer's row, less its rounded ends (the digits sit in the middle).
+    test::CanvasBox timerBox = test::CanvasBox::Of(*timer);
+    const float ends = (timerBox.top - timerBox.bottom) / 2;
+    timerBox.left += ends;
+    timerBox.right -= ends;
+    tools()->ShowBunsAddCoinEffect(50);
+    // The copies rising now (the round's own daubs may add some of their own).
+    auto rising = [&] {
+        std::vector<eng::Node*> copies;
+        for (std::size_t i = 0; i < pool->childCount(); ++i)
+            if (pool->GetChild(i)->name == "AddCoinText" && pool->GetChild(i)->activeSelf())
+                copies.push_back(pool->GetChild(i));
+        return copies;
+    };
+    eng::HeadlessRenderer r;
+    auto timerPixels = [&] {
+        r.Render(h.rt());
+        std::vector<std::uint32_t> px;
+        for (int y = static_cast<int>(375 - timerBox.top); y < static_cast<int>(375 - timerBox.bottom); ++y)
+            for (int x = static_cast<int>(667 + timerBox.left); x < static_cast<int>(667 + timerBox.right); ++x) {
+                const auto c = r.PixelAt(x, y);
+                px.push_back(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+            }
+        return px;
+    };
+    int crossings = 0;
+    for (int step = 0; step < 9; ++step) {
+        h.Step(0.2);
+        const std::vector<eng::Node*> copies = rising();
+        ASSERT_FALSE(copies.empty());
+        if (std::none_of(copies.begin(), copies.end(),
+                         [&](eng::Node* c) { return test::CanvasBox::Of(*c).Overlaps(timerBox); }))
+            continue;
+        ++crossings;
+        const auto with = timerPixels();
+        for (eng::Node* c : copies) c->SetActive(false);
+        const auto without = timerPixels();
+        for (eng::Node* c : copies) c->SetActive(true);
+        EXPECT_EQ(with, without) << "at " << 0.2 * (step + 1) << " s";
+    }
+    EXPECT_GT(crossings, 2);
 }
 }  // namespace
