@@ -111,23 +111,22 @@ int BingoShape::CountBingoWith(const std::array<unsigned long long, 2>& called) 
 std::array<int, 5> BingoShape::GetKeytNumberIndex() { return GetKeytNumberIndex(eng::Runtime::Current().random); }
 
 std::array<int, 5> BingoShape::GetKeytNumberIndex(eng::Random& random) {
-    std::array<int, 5> k{0, 0, 0, 0, 0};
-    int pool[4] = {1, 2, 3, 4};
-    int left = 4;
-    auto take = [&](int at) {
-        int v = pool[at];
-        for (int i = at; i + 1 < left; ++i) pool[i] = pool[i + 1];
-        --left;
-        return v;
-    };
-    // The middle column's key must not be the free centre, or a called centre would count as a key.
-    int at = random.Range(0, left);
-    while (pool[at] == 2) at = random.Range(0, left);
-    k[2] = take(at);
-    k[1] = take(random.Range(0, left));
-    k[3] = take(random.Range(0, left));
-    k[4] = take(random.Range(0, left));
-    return k;
+    // The middle column's key must not be the free centre, or a called centre would count as a key: it is
+    // one of rows 1, 3 and 4, and columns 1, 3 and 4 take the other three of rows 1..4 in any order. The
+    // 3 x 6 choices are equally likely, so one draw picks one.
+    const int choice = random.Range(0, 18);
+    constexpr int kMiddleRows[3] = {1, 3, 4};
+    const int middle = kMiddleRows[choice / 6];
+    int rest[3];
+    for (int row = 1, n = 0; row <= 4; ++row)
+        if (row != middle) rest[n++] = row;
+    // The order of the three: which comes first (of three), then second (of the two left).
+    const int first = choice % 6 / 2, second = choice % 2;
+    const int k1 = rest[first];
+    int left[2];
+    for (int i = 0, n = 0; i < 3; ++i)
+        if (i != first) left[n++] = rest[i];
+    return {0, k1, middle, left[second], left[1 - second]};
 }
 
 std::array<BingoShape::Line, 2> BingoShape::GetDontKey(int hori, int vert) {

@@ -45,10 +45,16 @@ bool Contains(const std::vector<int>& list, int n) { return std::find(list.begin
 
 
 // ---- the plan on small fixed arrays ----
-// The plan runs for every round of the simulator, so it works on small arrays without touching the heap,
-// and tests and adds numbers without branching on them (whether a number is new is a coin toss the
-// processor cannot predict). It shuffles the same lists in the same order as the list operations do, so
-// it plans what they plan, draw for draw.
+// The plan runs for every round of the simulator, so it works on small arrays and bit sets without touching
+// the heap, and tests and adds numbers without branching on them (whether a number is new is a coin toss the
+// processor cannot predict). It shuffles the same lists as the list operations do and reads them at the same
+// steps, so it plans what they plan; it only leaves out draws whose outcome is never looked at:
+// - a card's key list is shuffled every attempt, but its draws are taken only when the card next places
+//   keys (a list nobody reads again needs none);
+// - shuffling a key's two lines picks either line with even odds whatever their order was, so the choice
+//   is one bit of a shared word of coins;
+// - the card order only matters when there are keys to place, and the non-key fill's depth only when the
+//   pool is small.
 
 using Planner = VdioBingoNumberPlanner;
 
@@ -62,7 +68,8 @@ constexpr int kBoardNumbers = 75;
 // The board's numbers are 1..75; anything else a card may hold is never planned.
 bool IsBoardNumber(int n) { return n >= 1 && n <= kBoardNumbers; }
 
-// A flag per board number, indexed by the number (index 0 stands for "no board number").
+// A flag per board number, indexed by the number (index 0 stands for "no board number"). Flags rather than
+// bits: adding one number never waits for the last one added.
 using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
 
 // The ball list being built: at most 29 different board numbers, and a flag for each number it holds.
@@ -88,77 +95,110 @@ struct BallList {
         has[at] |= fresh ? 1 : 0;
         return fresh;
     }
+    // Push for each number in turn until the list is full, with the count in a register.
+    template <class T>
+    void PushAll(const T* numbers, int count) {
+        int n = size;
+        for (int i = 0; i < count && n < kBalls; ++i) {
+            const auto v = static_cast<std::size_t>(numbers[i]);
+            items[n] = static_cast<int>(v);
+            n += has[v] ? 0 : 1;
+            has[v] = 1;  // held now, whether it was before or not
+        }
+        size = n;
+    }
 };
 
-// One card as the plan sees it, by position (a 5 x 5 card's positions are its cells in cell order). Its key
-// list and each key's two lines are shuffled in place from attempt to attempt, like the lists they stand
-// for; the key list holds slots, so that a key's lines go with it.
-struct CardPlan {
-    using Line = std::array<std::int8_t, kLineLength>;  // positions
-    int numbers[kPositions];  // by position; 0 where there is no board number
-    int keyCount = 0;
-    int keyOrder[kKeysPerCard];  // the key list: slots, in their current order
-    int keyNumber[kKeysPerCard];
-    bool hasLines[kKeysPerCard];  // a key without lines adds none and draws nothing for them
-    Line lines[kKeysPerCard][2];
-    int lineSize[kKeysPerCard][2];
-    int lineOrder[kKeysPerCard][2];  // the slot's two lines, in their current order
-    std::uint32_t nonKeys = 0;  // the positions of the non-key list (a bit each, in position order)
-    const BingoShape* shape = nullptr;  // counts a shape that is not a 5 x 5 card
-
-    // A slot for the key at a position; -1 when it holds no board number (it is never called then).
-    int AddKey(int position) {
-        if (numbers[position] == 0 || keyCount == kKeysPerCard) return -1;
-        const int s = keyCount++;
-        keyOrder[s] = s;
-        keyNumber[s] = numbers[position];
-        hasLines[s] = false;
-        lineSize[s][0] = lineSize[s][1] = 0;
-        lineOrder[s][0] = 0;
-        lineOrder[s][1] = 1;
-        return s;
+// Even coins, 64 from each draw, taken one at a time.
+class Coins {
+public:
+    explicit Coins(eng::Random& random) : random_(random) {}
+    int Toss() {
+        if (left_ == 0) {
+            bits_ = random_.Next();
+            left_ = 64;
+        }
+        const int coin = static_cast<int>(bits_ & 1u);
+        bits_ >>= 1;
+        --left_;
+        return coin;
     }
+
+private:
+    eng::Random& random_;
+    std::uint64_t bits_ = 0;
+    int left_ = 0;
+};
+
+// The two lines of a key: the other positions of its row, then of its column.
+struct KeyLines {
+    std::array<std::array<std::uint8_t, kLineLength>, 2> positions{};
+    std::array<int, 2> size{};
 };
 
 // A card's cell at [h, v] (h the column), as BingoShape and the card store them.
 constexpr int Cell(int h, int v) { return h * 5 + v; }
 
-// For each cell, the cells of its two key lines (BingoShape::GetDontKey): [x, v] for x != h, then [h, y]
+// For each cell of a 5 x 5 card, its key lines (BingoShape::GetDontKey): [x, v] for x != h, then [h, y]
 // for y != v.
-using KeyLines = std::array<std::array<CardPlan::Line, 2>, 25>;
-constexpr KeyLines MakeKeyLines() {
-    KeyLines t{};
+constexpr std::array<KeyLines, 25> MakeKeyLines() {
+    std::array<KeyLines, 25> t{};
     for (int h = 0; h < 5; ++h)
         for (int v = 0; v < 5; ++v) {
+            KeyLines& l = t[Cell(h, v)];
+            l.size = {kLineLength, kLineLength};
             int a = 0, b = 0;
             for (int x = 0; x < 5; ++x)
-                if (x != h) t[Cell(h, v)][0][a++] = static_cast<std::int8_t>(Cell(x, v));
+                if (x != h) l.positions[0][a++] = static_cast<std::uint8_t>(Cell(x, v));
             for (int y = 0; y < 5; ++y)
-                if (y != v) t[Cell(h, v)][1][b++] = static_cast<std::int8_t>(Cell(h, y));
+                if (y != v) l.positions[1][b++] = static_cast<std::uint8_t>(Cell(h, y));
         }
     return t;
 }
-constexpr KeyLines kKeyLines = MakeKeyLines();
+constexpr std::array<KeyLines, 25> kKeyLines = MakeKeyLines();
 
-// A 5 x 5 card from its cells, its keys chosen as BingoShape::CreateKeyAndNoKeyNumber chooses them: the
-// top-left corner first, then one key per column at the rows GetKeytNumberIndex draws; the other cells
-// in cell order are the non-keys.
-void CardFromNumbers(const int (&numbers)[25], CardPlan& card, eng::Random& random) {
-    for (int i = 0; i < 25; ++i) card.numbers[i] = IsBoardNumber(numbers[i]) ? numbers[i] : 0;
+// One card as the plan sees it, by position (a 5 x 5 card's positions are its cells in cell order). Its key
+// list is shuffled in place from attempt to attempt, like the list it stands for; it holds slots, so that a
+// key's lines go with it.
+struct CardPlan {
+    std::uint8_t numbers[kPositions];  // by position; 0 where there is no board number
+    int keyCount = 0;
+    std::uint8_t keyOrder[kKeysPerCard];  // the key list: slots, in their current order
+    int keyShufflesDue = 0;               // shuffles of the key list owed since it was last read
+    std::uint8_t keyNumber[kKeysPerCard];
+    const KeyLines* lines[kKeysPerCard];  // none: the key adds no line
+    KeyLines shapeLines[kKeysPerCard];    // the lines of a shape's keys (a card's come from kKeyLines)
+    std::uint32_t nonKeys = 0;            // the positions of the non-key list (a bit each, in position order)
+    const BingoShape* shape = nullptr;    // counts a shape that is not a 5 x 5 card
+
+    // The key at a position takes the next slot, unless it holds no board number (it is never called then).
+    void AddKey(int position, const KeyLines* keyLines) {
+        const int s = keyCount;
+        keyOrder[s] = static_cast<std::uint8_t>(s);
+        keyNumber[s] = numbers[position];
+        lines[s] = keyLines;
+        keyCount += numbers[position] != 0 ? 1 : 0;
+    }
+    // The key list as it is after every shuffle owed, to be read now.
+    void ShuffleKeysOwed(eng::Random& random) {
+        for (; keyShufflesDue > 0; --keyShufflesDue) Planner::Shuffle(keyOrder, keyCount, random);
+    }
+};
+
+// A 5 x 5 card from its cells (numbers already board numbers or 0), its keys chosen as
+// BingoShape::CreateKeyAndNoKeyNumber chooses them: the top-left corner first, then one key per column at
+// the rows GetKeytNumberIndex draws; the other cells in cell order are the non-keys.
+void CardFromNumbers(CardPlan& card, eng::Random& random) {
     const std::array<int, 5> k = BingoShape::GetKeytNumberIndex(random);
     const int keyCells[kKeysPerCard] = {Cell(0, 4), Cell(0, k[0]), Cell(1, k[1]),
                                         Cell(2, k[2]), Cell(3, k[3]), Cell(4, k[4])};
     std::uint32_t isKeyCell = 0;
     card.keyCount = 0;
+    card.keyShufflesDue = 0;
+    card.shape = nullptr;
     for (const int cell : keyCells) {
         isKeyCell |= 1u << cell;
-        const int s = card.AddKey(cell);
-        if (s < 0) continue;
-        card.hasLines[s] = true;
-        for (int l = 0; l < 2; ++l) {
-            card.lines[s][l] = kKeyLines[static_cast<std::size_t>(cell)][static_cast<std::size_t>(l)];
-            card.lineSize[s][l] = kLineLength;
-        }
+        card.AddKey(cell, &kKeyLines[static_cast<std::size_t>(cell)]);
     }
     card.nonKeys = BingoPatterns::kFullCard & ~isKeyCell;
 }
@@ -167,10 +207,11 @@ void CardFromNumbers(const int (&numbers)[25], CardPlan& card, eng::Random& rand
 void CardFromShape(const BingoShape& shape, CardPlan& card) {
     const bool square = shape._hori == 5 && shape._vert == 5;
     card.shape = square ? nullptr : &shape;
+    card.keyShufflesDue = 0;
     const int positions = std::min(static_cast<int>(shape.shape.size()), kPositions);
     for (int i = 0; i < kPositions; ++i) {
         const int n = i < positions ? shape.shape[static_cast<std::size_t>(i)].number : 0;
-        card.numbers[i] = IsBoardNumber(n) ? n : 0;
+        card.numbers[i] = static_cast<std::uint8_t>(IsBoardNumber(n) ? n : 0);
     }
     auto positionOf = [&](const BingoNumber* n) {
         const auto at = n ? n - shape.shape.data() : -1;
@@ -179,17 +220,18 @@ void CardFromShape(const BingoShape& shape, CardPlan& card) {
     card.keyCount = 0;
     for (const BingoNumber* key : shape.keyNumber) {
         const int at = positionOf(key);
-        const int s = at < 0 ? -1 : card.AddKey(at);
-        if (s < 0) continue;
+        if (at < 0 || card.keyCount == kKeysPerCard) continue;
         const auto* lines = shape.keyToDontKeyMap.find(key);
-        if (!lines) continue;
-        card.hasLines[s] = true;
-        for (int l = 0; l < 2; ++l)
-            for (const BingoNumber* n : (*lines)[static_cast<std::size_t>(l)]) {
-                const int p = positionOf(n);
-                if (p >= 0 && card.lineSize[s][l] < kLineLength)
-                    card.lines[s][l][static_cast<std::size_t>(card.lineSize[s][l]++)] = static_cast<std::int8_t>(p);
-            }
+        KeyLines& own = card.shapeLines[card.keyCount];
+        own = KeyLines{};
+        if (lines)
+            for (std::size_t l = 0; l < 2; ++l)
+                for (const BingoNumber* n : (*lines)[l]) {
+                    const int p = positionOf(n);
+                    if (p >= 0 && own.size[l] < kLineLength)
+                        own.positions[l][static_cast<std::size_t>(own.size[l]++)] = static_cast<std::uint8_t>(p);
+                }
+        card.AddKey(at, lines ? &own : nullptr);
     }
     card.nonKeys = 0;
     for (const BingoNumber* n : shape.dontkeyNumber) {
@@ -206,12 +248,14 @@ using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
 struct CardCells {
     std::array<CardMasks, kBoardNumbers + 1> of{};
     CardMasks centres{};
+    bool shapes = false;  // some card is a shape that counts itself
     CardCells(const CardPlan* cards, int count) {
         for (int c = 0; c < count; ++c) {
+            shapes |= cards[c].shape != nullptr;
             if (cards[c].shape) continue;
             const auto lane = static_cast<std::size_t>(c);
             centres[lane] = BingoPatterns::kCentreBit;
-            for (int i = 0; i < 25; ++i) of[static_cast<std::size_t>(cards[c].numbers[i])][lane] |= 1u << i;
+            for (int i = 0; i < 25; ++i) of[cards[c].numbers[i]][lane] |= 1u << i;
         }
         of[0] = CardMasks{};  // "no board number" is never called
     }
@@ -230,6 +274,7 @@ int CountBingos(const CardPlan* cards, int count, const CardCells& cells, const 
         for (std::size_t c = 0; c < kMaxPlanCards; ++c) lines[c] += (daubed[c] & m) == m ? 1u : 0u;
     int sum = 0;
     for (const std::uint32_t n : lines) sum += static_cast<int>(n);
+    if (!cells.shapes) return sum;
     for (int c = 0; c < count; ++c)
         if (const BingoShape* shape = cards[c].shape) {
             std::array<unsigned long long, 2> bits{0, 0};
@@ -240,44 +285,45 @@ int CountBingos(const CardPlan* cards, int count, const CardCells& cells, const 
     return sum;
 }
 
-// AddNoKeyNumberToTarget on a key slot: the key's two lines shuffled (in place), then the first one's
-// numbers not yet in the list, until it is full.
-void AddKeyLine(CardPlan& card, int slot, BallList& list, eng::Random& random) {
-    if (!card.hasLines[slot]) return;
-    Planner::Shuffle(card.lineOrder[slot], 2, random);
-    const int l = card.lineOrder[slot][0];
-    for (int i = 0; i < card.lineSize[slot][l] && list.size < kBalls; ++i)
-        list.Push(card.numbers[card.lines[slot][l][static_cast<std::size_t>(i)]]);
+// AddNoKeyNumberToTarget on a key slot: one of the key's two lines (even odds), its numbers not yet in the
+// list, until it is full.
+void AddKeyLine(const CardPlan& card, int slot, BallList& list, Coins& coins) {
+    const KeyLines* lines = card.lines[slot];
+    if (!lines) return;
+    const auto l = static_cast<std::size_t>(coins.Toss());
+    std::uint8_t line[kLineLength];
+    for (int i = 0; i < lines->size[l]; ++i) line[i] = card.numbers[lines->positions[l][static_cast<std::size_t>(i)]];
+    list.PushAll(line, lines->size[l]);
 }
 
 // AddOtherNumber on arrays: the non-key pool (shuffled in place) dipped into up to a random depth, then,
 // if still short, any number that is no card's key.
-void FillWithOthers(BallList& list, const NumberFlags& isKey, int* pool, int poolSize, eng::Random& random) {
+template <class T>
+void FillWithOthers(BallList& list, const NumberFlags& isKey, T* pool, int poolSize, eng::Random& random) {
     if (list.size < kBalls) {
         Planner::Shuffle(pool, poolSize, random);
         // A small pool is only dipped into (its first a + 1), so that the rest of the list comes from all
         // over the board.
-        const int a = random.Range(14, 17);
-        const int end = poolSize < kBalls ? std::min(poolSize, a + 1) : poolSize;
-        for (int i = 0; i < end && list.size < kBalls; ++i) list.Push(pool[i]);
+        const int end = poolSize < kBalls ? std::min(poolSize, random.Range(14, 17) + 1) : poolSize;
+        list.PushAll(pool, end);
     }
     if (list.size < kBalls) {
-        int all[kBoardNumbers];
-        for (int i = 0; i < kBoardNumbers; ++i) all[i] = i + 1;
+        std::uint8_t all[kBoardNumbers];
+        for (int i = 0; i < kBoardNumbers; ++i) all[i] = static_cast<std::uint8_t>(i + 1);
         Planner::Shuffle(all, kBoardNumbers, random);
         int n = 0;
         for (int i = 0; i < kBoardNumbers; ++i) {
             all[n] = all[i];
-            n += isKey[static_cast<std::size_t>(all[i])] ? 0 : 1;
+            n += isKey[all[i]] ? 0 : 1;
         }
         Planner::Shuffle(all, n, random);
-        for (int i = 0; i < n && list.size < kBalls; ++i) list.Push(all[i]);
+        list.PushAll(all, n);
     }
 }
 
-// The plan (RealGetBingoNumber's steps) over the cards.
-std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& report,
-                           eng::Random& random) {
+// The plan (RealGetBingoNumber's steps) over the cards, into out.
+void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& report, eng::Random& random,
+               std::vector<int>& out) {
     const int target = bingoCount < 0 ? 0 : bingoCount;
     const int tolerance = static_cast<int>(std::floor(0.3 * target));
 
@@ -285,39 +331,42 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::
     NumberFlags isKey{};
     for (int c = 0; c < count; ++c)
         for (int k = 0; k < cards[c].keyCount; ++k) isKey[static_cast<std::size_t>(cards[c].keyNumber[k])] = 1;
-    int pool[kBoardNumbers + 1];
+    std::uint8_t pool[kBoardNumbers + 1];
     int poolSize = 0;
     NumberFlags taken = isKey;  // keys, numbers in the pool already, and "no board number"
     taken[0] = 1;
     for (int c = 0; c < count; ++c)
         for (std::uint32_t rest = cards[c].nonKeys; rest != 0; rest &= rest - 1) {
-            const int n = cards[c].numbers[std::countr_zero(rest)];
+            const std::uint8_t n = cards[c].numbers[std::countr_zero(rest)];
             pool[poolSize] = n;
-            poolSize += taken[static_cast<std::size_t>(n)] ? 0 : 1;
-            taken[static_cast<std::size_t>(n)] = 1;
+            poolSize += taken[n] ? 0 : 1;
+            taken[n] = 1;
         }
 
     const CardCells cells(cards, count);
+    Coins coins(random);
 
     BallList list;
     report = Planner::PlanReport{};
     report.target = target;
     for (int attempt = 1; attempt <= Planner::kMaxAttempts; ++attempt) {
         list.Clear();
-        int remaining = target;
         int order[kMaxPlanCards];
         for (int c = 0; c < count; ++c) order[c] = c;
-        Planner::Shuffle(order, count, random);
+        if (target > 0) Planner::Shuffle(order, count, random);
+        int remaining = target;
         for (int i = 0; i < count; ++i) {
             CardPlan& card = cards[order[i]];
-            Planner::Shuffle(card.keyOrder, card.keyCount, random);
+            ++card.keyShufflesDue;
             const int m = std::min(remaining, Planner::kMaxKeysPerCard);
+            remaining -= m;
+            if (m == 0) continue;
+            card.ShuffleKeysOwed(random);
             for (int k = 0; k < m && k < card.keyCount && list.size < kBalls; ++k) {
                 const int slot = card.keyOrder[k];
                 if (!list.Push(card.keyNumber[slot])) continue;
-                AddKeyLine(card, slot, list, random);
+                AddKeyLine(card, slot, list, coins);
             }
-            remaining -= m;
         }
         FillWithOthers(list, isKey, pool, poolSize, random);
         const int sum = CountBingos(cards, count, cells, list);
@@ -328,7 +377,7 @@ std::vector<int> PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::
     }
     Planner::Shuffle(list.items, list.size, random);
     Planner::Shuffle(list.items, list.size, random);
-    return std::vector<int>(list.items, list.items + list.size);
+    out.assign(list.items, list.items + list.size);
 }
 
 // CreateDiamonNumber with the diamond number found: while the player holds no bonus-pool diamond, that
@@ -367,6 +416,12 @@ int VdioBingoNumberPlanner::GetBingoCount(int carCount) {
 }
 
 std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards cards) {
+    std::vector<int> balls;
+    GetBingoNumber2(bingoCount, cards, balls);
+    return balls;
+}
+
+void VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards cards, std::vector<int>& out) {
     // One shape per dealt card, as BingoShape would make it, straight into the planner's arrays.
     eng::Random& random = eng::Runtime::Current().random;
     CardPlan plans[kMaxPlanCards];
@@ -381,17 +436,18 @@ std::vector<int> VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards c
             if (diamond == -1) diamond = GetdiamonNumber(cards.subspan(c));
             break;
         }
-        int numbers[25];
+        CardPlan& plan = plans[count++];
+        bool diamondHere = false;
         for (int i = 0; i < 25; ++i) {
             const BingoGirdNode& cell = cells[static_cast<std::size_t>(i)];
-            numbers[i] = cell.number;
-            if (diamond == -1 && cell.itemType == ItemType::Diamond) diamond = cell.number;
+            plan.numbers[i] = static_cast<std::uint8_t>(IsBoardNumber(cell.number) ? cell.number : 0);
+            diamondHere |= cell.itemType == ItemType::Diamond;
         }
-        CardFromNumbers(numbers, plans[count++], random);
+        if (diamondHere && diamond == -1) diamond = GetdiamonNumber(cards.subspan(c, 1));
+        CardFromNumbers(plan, random);
     }
-    std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan, random);
-    m_LastPlan.diamondNumber = MoveDiamondNumber(list, diamond);
-    return list;
+    PlanBalls(plans, count, bingoCount, m_LastPlan, random, out);
+    m_LastPlan.diamondNumber = MoveDiamondNumber(out, diamond);
 }
 
 std::optional<std::vector<int>> VdioBingoNumberPlanner::NumbersBallToNumberList(const std::vector<BingoNumber*>* number) {
@@ -476,7 +532,8 @@ std::vector<int> VdioBingoNumberPlanner::RealGetBingoNumber(std::vector<BingoSha
         }
         CardFromShape(shape, plans[count++]);
     }
-    std::vector<int> list = PlanBalls(plans, count, bingoCount, m_LastPlan, eng::Runtime::Current().random);
+    std::vector<int> list;
+    PlanBalls(plans, count, bingoCount, m_LastPlan, eng::Runtime::Current().random, list);
     m_LastPlan.diamondNumber = CreateDiamonNumber(list, cards);
     return list;
 }

@@ -47,6 +47,8 @@ public:
     int GetBingoCount(int carCount);
     // The round's 29 balls for the cards (in card order; cards not dealt yet are left out).
     std::vector<int> GetBingoNumber2(int bingoCount, Cards cards);
+    // The same into a list the caller keeps, so that a caller planning round after round reuses its memory.
+    void GetBingoNumber2(int bingoCount, Cards cards, std::vector<int>& out);
     // The plan over the cards' shapes; the diamond rule looks at the cards themselves (none: no diamond).
     std::vector<int> RealGetBingoNumber(std::vector<BingoShape>& shapes, int bingoCount, Cards cards = {});
 
@@ -68,20 +70,40 @@ public:
     const PlanReport& lastPlan() const { return m_LastPlan; }
 
     // The planner's list shuffle: the game's (CommonTools::RandomConfuseList: every place in turn swapped
-    // with a uniformly chosen one), with two places from each 64-bit draw, its high and its low half. The
-    // plan shuffles hundreds of places, and the generator's step is most of what a place costs.
+    // with a uniformly chosen one), with four places from each 64-bit draw. The plan shuffles hundreds of
+    // places, and the generator's step is most of what a place costs.
     template <class T>
     static void Shuffle(T* items, int n, eng::Random& random) {
+        if (n < 2) return;  // one place or none stays as it is, whatever is drawn
         eng::Random r = random;  // a copy, so that the state can stay in registers for the loop
-        auto below = [n](std::uint64_t bits32) { return static_cast<int>((bits32 * static_cast<std::uint64_t>(n)) >> 32); };
+        const auto span = static_cast<std::uint64_t>(n);
         int i = 0;
-        for (; i + 1 < n; i += 2) {
-            const std::uint64_t w = r.Next();
-            std::swap(items[i], items[below(w >> 32)]);
-            std::swap(items[i + 1], items[below(w & 0xffffffffu)]);
+        for (; i + kPlacesPerDraw <= n; i += kPlacesPerDraw) {
+            std::uint64_t bits = r.Next();
+            for (int k = 0; k < kPlacesPerDraw; ++k) std::swap(items[i + k], items[TakeBelow(bits, span)]);
         }
-        if (i < n) std::swap(items[i], items[below(r.Next() >> 32)]);
+        if (i < n) {
+            std::uint64_t bits = r.Next();
+            for (; i < n; ++i) std::swap(items[i], items[TakeBelow(bits, span)]);
+        }
         random = r;
+    }
+    // A uniform place below n from the bits, leaving in them what is left to draw from: the high word of
+    // bits x n is the place and the low word the rest (Lemire's multiply-shift, chained). Four places below
+    // 76 take fewer than 26 of the 64 bits, so every four places come up as often as they should to within
+    // 2^-39 of their chance (one place from 32 bits, as eng::Random::Range draws it, is off by up to 2^-25).
+    static constexpr int kPlacesPerDraw = 4;
+    static std::uint64_t TakeBelow(std::uint64_t& bits, std::uint64_t n) {
+#if defined(__SIZEOF_INT128__)
+        const unsigned __int128 product = static_cast<unsigned __int128>(bits) * n;
+        bits = static_cast<std::uint64_t>(product);
+        return static_cast<std::uint64_t>(product >> 64);
+#else
+        // The same product in 32-bit halves (n is below 2^32), for targets without 128-bit integers.
+        const std::uint64_t low = (bits & 0xffffffffu) * n, high = (bits >> 32) * n + (low >> 32);
+        bits = (high << 32) | (low & 0xffffffffu);
+        return high >> 32;
+#endif
     }
 
     // Bingos the list makes over the shapes, each with its centre free.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <set>
 
 #include "bingo/BingoShape.h"
@@ -91,4 +94,16 @@ TEST(BingoShape, KeysAreOnePerColumnPlusTheTopCornerAndMeetEveryLine) {
             for (auto* n : two[1]) EXPECT_EQ(static_cast<int>(n - s.shape.data()) / 5, hh);  // its column
         }
     }
+}
+
+// Every allowed choice of key rows (the middle one 1, 3 or 4, the other three columns any order of the rest)
+// comes up equally often.
+TEST(BingoShape, KeyRowsTakeEveryAllowedChoiceEquallyOften) {
+    test::Harness h;
+    std::map<std::array<int, 5>, int> seen;
+    const int draws = 36000;
+    for (int i = 0; i < draws; ++i) ++seen[BingoShape::GetKeytNumberIndex()];
+    ASSERT_EQ(seen.size(), 18u);
+    const double p = 1.0 / 18, sigma = std::sqrt(p * (1 - p) / draws);
+    for (const auto& [rows, n] : seen) EXPECT_NEAR(static_cast<double>(n) / draws, p, 5 * sigma);
 }

@@ -234,6 +234,17 @@ TEST(VdioBingoNumberPlanner, HelpersKeepNumbersAndDropRepeats) {
         for (int k : keys) EXPECT_EQ(std::count(out.begin(), out.end(), k), 0);
         for (int p : {10, 11, 12}) EXPECT_EQ(std::count(out.begin(), out.end(), p), 1);
     }
+    // A key adds one of its two lines, either one, without repeats and up to the limit (2 is held).
+    VdioBingoNumberPlanner::NumberKeyMap lines;
+    lines[7][0] = {1, 2, 3, 4};
+    lines[7][1] = {5, 6, 2, 8};
+    std::set<std::vector<int>> added;
+    for (int i = 0; i < 100; ++i) {
+        std::vector<int> list{2, 9};
+        VdioBingoNumberPlanner::AddNoKeyNumberToTarget(lines, 7, list, 4);
+        added.insert(list);
+    }
+    EXPECT_EQ(added, (std::set<std::vector<int>>{{2, 9, 1, 3}, {2, 9, 5, 6}}));
 }
 
 // The round plans straight from its cards; the same plan comes from the cards' shapes built the long way
@@ -278,7 +289,10 @@ void Shuffle(std::vector<T>& list) {
 
 // The plan written the plain way, list by list, with the planner's list shuffle: the cards' shapes with their
 // keys, the key and non-key pools, and up to ten attempts of keys with one of their lines, the fill and the
-// count; then two shuffles and the diamond rule.
+// count; then two shuffles and the diamond rule. Its draws are the planner's: a draw whose outcome nobody
+// looks at is left out (a card's key list is shuffled when it is next read, as often as it is owed; the card
+// order only with keys to place; the fill's depth only for a small pool), and a key's line is a coin, which
+// is what shuffling two lines and taking the first comes to.
 std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGird*> cards, int target) {
     using P = VdioBingoNumberPlanner;
     eng::Random& random = eng::Runtime::Current().random;
@@ -300,26 +314,43 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
     for (int n : P::DoubleListToAngleList(nonKeys))
         if (!Has(keyPool, n)) nonKeyPool.push_back(n);
 
+    std::vector<int> keyShufflesOwed(cards.size(), 0);
+    std::uint64_t coins = 0;
+    int coinsLeft = 0;
+    auto toss = [&] {
+        if (coinsLeft == 0) {
+            coins = random.Next();
+            coinsLeft = 64;
+        }
+        --coinsLeft;
+        const int coin = static_cast<int>(coins & 1u);
+        coins >>= 1;
+        return coin;
+    };
     std::vector<int> list;
     for (int attempt = 1; attempt <= P::kMaxAttempts; ++attempt) {
         list.clear();
         int remaining = target;
         std::vector<int> order;
         for (int c = 0; c < static_cast<int>(cards.size()); ++c) order.push_back(c);
-        Shuffle(order);
+        if (target > 0) Shuffle(order);
         for (int c : order) {
-            Shuffle(keys[c]);
+            ++keyShufflesOwed[c];
             const int m = std::min(remaining, P::kMaxKeysPerCard);
+            remaining -= m;
+            if (m == 0) continue;
+            for (; keyShufflesOwed[c] > 0; --keyShufflesOwed[c]) Shuffle(keys[c]);
             for (int k = 0; k < m && k < static_cast<int>(keys[c].size()) && list.size() < 29u; ++k) {
                 if (Has(list, keys[c][k])) continue;
                 list.push_back(keys[c][k]);
-                P::AddNoKeyNumberToTarget(lines[c], keys[c][k], list, P::_bingoNnmbersCount);
+                const auto& line = (*lines[c].find(keys[c][k]))[static_cast<std::size_t>(toss())];
+                for (int n : line)
+                    if (list.size() < 29u && !Has(list, n)) list.push_back(n);
             }
-            remaining -= m;
         }
         if (list.size() < 29u) {
             Shuffle(nonKeyPool);
-            const int a = random.Range(14, 17);
+            const int a = nonKeyPool.size() < 29u ? random.Range(14, 17) : 0;
             for (int i = 0; i < static_cast<int>(nonKeyPool.size()); ++i) {
                 if ((i > a && nonKeyPool.size() < 29u) || list.size() >= 29u) break;
                 if (!Has(list, nonKeyPool[i])) list.push_back(nonKeyPool[i]);

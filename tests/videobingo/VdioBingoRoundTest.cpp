@@ -163,7 +163,9 @@ TEST_F(VideoRound, AutoDaubMarksEachCalledNumberOnEveryCardOneAndAHalfSecondsAft
             EXPECT_EQ(after.first, autoDaub ? 0 : after.second) << number;
         }
         UIManager::instance()->Close(&UIType::VdioBingoMainGame);
-        h.Frames(2);
+        // The closed round's last daub may still book its reward (a diamond's shows the bonus-pool tip):
+        // let it run out before the next round opens.
+        h.Step(1);
     }
 }
 
