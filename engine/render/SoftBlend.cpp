@@ -123,23 +123,31 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
     BlendRow(dst, src, n, true, rbMod, gaMod);
 }
 
-Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaque) : width(w), height(h) {
+Pixels::Pixels(int w, int h)
+    : width(w), height(h), rows(static_cast<std::size_t>(h)),
+      data_(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]) {
     static std::atomic<std::uint64_t> made{0};
     serial = ++made;
-    // Appended row by row: a picture's worth of memory is never cleared first only to be overwritten.
-    data.reserve(static_cast<std::size_t>(w) * h);
-    rows.resize(static_cast<std::size_t>(h));
+}
+
+Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaqueRgb) : Pixels(w, h) {
+    opaque = opaqueRgb;
     for (int y = 0; y < h; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb) +
                                                                  static_cast<std::size_t>(y) * pitch);
-        if (opaque)
-            for (int x = 0; x < w; ++x) data.push_back(src[x] | 0xFF000000u);
+        std::uint32_t* row = MutableRow(y);
+        if (opaqueRgb)
+            for (int x = 0; x < w; ++x) row[x] = src[x] | 0xFF000000u;
         else
-            data.insert(data.end(), src, src + w);
-        rows[y] = MeasureRow(Row(y), w);
+            std::memcpy(row, src, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+        MeasureRow(y);
     }
-    FindOpaqueRect();
+    Measured();
 }
+
+void Pixels::MeasureRow(int y) { rows[y] = soft::MeasureRow(Row(y), width); }
+
+void Pixels::Measured() { FindOpaqueRect(); }
 
 void Pixels::FindOpaqueRect() {
     // From the middle row's opaque run, inset a little more each try, grow up and down while every row's
@@ -235,28 +243,60 @@ void ResampleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint3
     }
 }
 
+namespace {
+// Blocks of eight pixels, tested with plain loops the compiler turns into a few vector steps.
+constexpr int kBlock = 8;
+inline bool AllOpaque(const std::uint32_t* p) {
+    std::uint32_t all = ~0u;
+    for (int i = 0; i < kBlock; ++i) all &= p[i];
+    return (all >> 24) == 255;
+}
+inline bool NoneOpaque(const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= p[i] >= 0xFF000000u;
+    return any == 0;
+}
+inline bool AllTransparent(const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= p[i];
+    return (any >> 24) == 0;
+}
+inline bool AllEqual(const std::uint32_t* p, std::uint32_t c) {
+    std::uint32_t differ = 0;
+    for (int i = 0; i < kBlock; ++i) differ |= p[i] ^ c;
+    return differ == 0;
+}
+}  // namespace
+
 RowSpan MeasureRow(const std::uint32_t* row, int width) {
     RowSpan s;
     int first = 0, last = width;
+    while (first + kBlock <= last && AllTransparent(row + first)) first += kBlock;
     while (first < last && (row[first] >> 24) == 0) ++first;
+    while (last - kBlock >= first && AllTransparent(row + last - kBlock)) last -= kBlock;
     while (last > first && (row[last - 1] >> 24) == 0) --last;
     s.first = first, s.last = last;
-    // The longest run of opaque pixels.
+    // The longest run of opaque pixels (the first of equally long ones).
     s.opaqueFirst = s.opaqueLast = first;
     for (int x = first; x < last;) {
         if ((row[x] >> 24) != 255) {
             ++x;
+            while (x + kBlock <= last && NoneOpaque(row + x)) x += kBlock;
             continue;
         }
-        int end = x;
+        int end = x + 1;
+        while (end + kBlock <= last && AllOpaque(row + end)) end += kBlock;
         while (end < last && (row[end] >> 24) == 255) ++end;
         if (end - x > s.opaqueLast - s.opaqueFirst) s.opaqueFirst = x, s.opaqueLast = end;
         x = end;
     }
     if (s.opaqueLast > s.opaqueFirst) {
-        s.opaqueColor = row[s.opaqueFirst];
-        s.opaqueUniform = std::all_of(row + s.opaqueFirst, row + s.opaqueLast,
-                                      [c = s.opaqueColor](std::uint32_t p) { return p == c; });
+        const std::uint32_t c = row[s.opaqueFirst];
+        int x = s.opaqueFirst;
+        while (x + kBlock <= s.opaqueLast && AllEqual(row + x, c)) x += kBlock;
+        while (x < s.opaqueLast && row[x] == c) ++x;
+        s.opaqueColor = c;
+        s.opaqueUniform = x == s.opaqueLast;
     }
     return s;
 }

@@ -12,6 +12,7 @@
 #include "engine/Picture.h"
 #include "engine/render/PngReader.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/SoftBlend.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -102,6 +103,11 @@ SDL_Surface* AsArgb(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIX
 std::uint32_t At(SDL_Surface* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
 }
+// The reader's pixels as their own kind of surface (32-bit RGB when opaque), as a sprite shows them to SDL.
+SDL_Surface* AsSurface(const eng::soft::Pixels& p) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p.data()), p.width, p.height, 32, p.width * 4,
+                                              p.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+}
 }  // namespace
 
 // The short-way reader gives libpng's pixels for every colour type and filter it takes.
@@ -119,9 +125,10 @@ TEST(PngReader, MatchesTheGeneralDecoderOnEveryKindAndFilter) {
         SCOPED_TRACE(c.name);
         Built b = BuildPng(c.type, c.channels, 37, 23, 11, c.paletteSize, c.transparent);
         std::string why;
-        SDL_Surface* ours = eng::DecodeCommonPng(b.png, &why);
-        ASSERT_NE(ours, nullptr) << why;
-        EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(ours->format->format), c.alpha);
+        std::unique_ptr<eng::soft::Pixels> pixels = eng::DecodeCommonPng(b.png, &why);
+        ASSERT_NE(pixels, nullptr) << why;
+        EXPECT_EQ(!pixels->opaque, c.alpha);
+        SDL_Surface* ours = AsSurface(*pixels);
         SDL_Surface* theirs = IMG_LoadTyped_RW(SDL_RWFromConstMem(b.png.data(), static_cast<int>(b.png.size())), 1, "PNG");
         ASSERT_NE(theirs, nullptr) << IMG_GetError();
         SDL_Surface *a = AsArgb(ours), *t = AsArgb(theirs);
@@ -166,7 +173,7 @@ TEST(PngReader, RefusesDamageAndLeavesOtherKindsToTheGeneralDecoder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why;
-        EXPECT_EQ(eng::DecodeCommonPng(c.bytes, &why), nullptr);
+        EXPECT_TRUE(eng::DecodeCommonPng(c.bytes, &why) == nullptr);
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
     // A real 16-bit grey picture (two bytes a pixel, as the builder writes two channels) still decodes.
@@ -191,11 +198,10 @@ TEST(PngReader, ReadsBackWhatTheWriterWrites) {
     std::string bytes(static_cast<std::size_t>(SDL_RWsize(rw)), '\0');
     SDL_RWread(rw, bytes.data(), 1, bytes.size());
     SDL_RWclose(rw);
-    SDL_Surface* back = eng::DecodeCommonPng(bytes, &why);
+    std::unique_ptr<eng::soft::Pixels> back = eng::DecodeCommonPng(bytes, &why);
     ASSERT_NE(back, nullptr) << why;
     int differ = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) differ += At(back, x, y) != argb[y * w + x];
+        for (int x = 0; x < w; ++x) differ += back->Row(y)[x] != argb[y * w + x];
     EXPECT_EQ(differ, 0);
-    SDL_FreeSurface(back);
 }

@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/ShapeRaster.h"
@@ -10,14 +12,11 @@
 using namespace eng;
 
 namespace {
-soft::Pixels Raster(const ShapeRasterKey& key) {
-    SDL_Surface* s = RasterShape(key);
-    EXPECT_NE(s, nullptr);
-    SDL_LockSurface(s);
-    soft::Pixels p(s->pixels, s->w, s->h, s->pitch);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
-    return p;
+const soft::Pixels& Raster(const ShapeRasterKey& key) {
+    static std::vector<std::unique_ptr<soft::Pixels>> kept;
+    kept.push_back(RasterShape(key));
+    EXPECT_NE(kept.back(), nullptr);
+    return *kept.back();
 }
 }  // namespace
 
@@ -34,7 +33,7 @@ TEST(SoftBlend, ScaledRowsDrawTheSameWithAndWithoutTheirMeasures) {
     const soft::Rgba8 mods[] = {{}, {200, 120, 40, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
     int sampledRows = 0;
     for (const ShapeRasterKey& key : {rounded, circle, ring, bar}) {
-        soft::Pixels src = Raster(key);
+        const soft::Pixels& src = Raster(key);
         for (int dw : {src.width / 2, src.width - 3, src.width + 7, src.width * 2 + 1}) {
             const int dh = src.height * dw / src.width + 1;
             std::vector<int> left(dw), right(dw), fx(dw);
@@ -90,4 +89,89 @@ TEST(SoftBlend, WideAndSinglePixelBlendsAgree) {
                 soft::FillRow(single.data() + i, 1, {mod.r, mod.g, mod.b, static_cast<std::uint8_t>(mod.a / 2 + 1)});
             ASSERT_EQ(wide, single) << "fill of " << n << " alpha " << int(mod.a);
         }
+}
+
+// The raster walks each row by bisection and mirrors halves; every pixel must be the one worked out on its
+// own, over rectangles, rounded ones, circles, ellipses and rings of every proportion, gradients and tints.
+TEST(SoftBlend, ShapeRasterEqualsEachPixelWorkedOutAlone) {
+    std::vector<ShapeRasterKey> keys;
+    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 7}, {8, 8}, {33, 9}, {9, 33}, {64, 40}, {101, 57}, {300, 62}};
+    for (const auto& wh : sizes)
+        for (ShapeKind kind : {ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ellipse})
+            for (int radius : {0, 3, 31, 200})
+                for (int ring : {0, 1, 4, 40})
+                    for (GradientDir dir : {GradientDir::None, GradientDir::Vertical, GradientDir::Horizontal}) {
+                        if (kind != ShapeKind::RoundedRect && radius != 0) continue;
+                        ShapeRasterKey k{kind, wh[0], wh[1], radius, ring, dir};
+                        if (dir != GradientDir::None) k.from = 0xFFE066FFu, k.to = 0x2A5CFF80u;
+                        if (ring == 4) k.tint = 0x7A4A00C0u;
+                        keys.push_back(k);
+                    }
+    int pixels = 0;
+    for (const ShapeRasterKey& k : keys) {
+        std::unique_ptr<soft::Pixels> p = RasterShape(k);
+        ASSERT_NE(p, nullptr);
+        bool solid = true;
+        for (int y = 0; y < k.height; ++y) {
+            for (int x = 0; x < k.width; ++x, ++pixels) {
+                ASSERT_EQ(p->Row(y)[x], ShapePixel(k, x, y))
+                    << "kind " << int(k.kind) << " " << k.width << "x" << k.height << " radius " << k.radius
+                    << " ring " << k.ring << " gradient " << int(k.gradient) << " at " << x << "," << y;
+                solid = solid && (p->Row(y)[x] >> 24) == 255;
+            }
+        }
+        EXPECT_EQ(p->opaque, solid);
+    }
+    EXPECT_GT(pixels, 100000);
+}
+
+// Rows are measured eight pixels at a time where they can be; the measures must be those found one pixel
+// at a time, whatever the lengths of the transparent ends, the opaque runs and the one-coloured stretches.
+TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
+    auto measured = [](const std::vector<std::uint32_t>& row) {
+        soft::RowSpan s;
+        const int w = static_cast<int>(row.size());
+        int first = 0, last = w;
+        while (first < last && (row[first] >> 24) == 0) ++first;
+        while (last > first && (row[last - 1] >> 24) == 0) --last;
+        s.first = first, s.last = last, s.opaqueFirst = s.opaqueLast = first;
+        for (int x = first; x < last;) {
+            int end = x;
+            while (end < last && (row[end] >> 24) == 255) ++end;
+            if (end - x > s.opaqueLast - s.opaqueFirst) s.opaqueFirst = x, s.opaqueLast = end;
+            x = std::max(end, x + 1);
+        }
+        if (s.opaqueLast > s.opaqueFirst) {
+            s.opaqueColor = row[s.opaqueFirst];
+            s.opaqueUniform = true;
+            for (int x = s.opaqueFirst; x < s.opaqueLast; ++x) s.opaqueUniform = s.opaqueUniform && row[x] == s.opaqueColor;
+        }
+        return s;
+    };
+    std::uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 4000; ++trial) {
+        // Stretches of transparent, see-through, opaque of one colour and opaque of mixed colours.
+        std::vector<std::uint32_t> row;
+        const int stretches = 1 + static_cast<int>(next() % 6);
+        for (int i = 0; i < stretches; ++i) {
+            const int n = next() % 3 == 0 ? 1 + static_cast<int>(next() % 2) : static_cast<int>(next() % 23);
+            const std::uint32_t kind = next() % 5, colour = next() & 0xFFFFFFu;
+            for (int k = 0; k < n; ++k)
+                row.push_back(kind == 0   ? colour
+                              : kind == 1 ? (colour | (1 + next() % 254) << 24)
+                              : kind == 2 ? (colour | 0xFF000000u)
+                              : kind == 3 ? (next() | 0xFF000000u)
+                                          : (colour | (k % 2 ? 0xFF000000u : 0x80000000u)));  // lone opaque pixels
+        }
+        if (row.empty()) continue;
+        const soft::RowSpan want = measured(row), got = soft::MeasureRow(row.data(), static_cast<int>(row.size()));
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got.first, want.first);
+        ASSERT_EQ(got.last, want.last);
+        ASSERT_EQ(got.opaqueFirst, want.opaqueFirst);
+        ASSERT_EQ(got.opaqueLast, want.opaqueLast);
+        ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
+        if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+    }
 }
