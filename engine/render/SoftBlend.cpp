@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/render/PixelMemory.h"
-
 namespace eng::soft {
 namespace {
 // Two 8-bit channels per 32-bit word (bits 0-7 and 16-23), so one multiply does two channels.
@@ -127,8 +125,7 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
 
 Pixels::Pixels(int w, int h)
     : width(w), height(h), rows(static_cast<std::size_t>(h)),
-      data_(AllocatePixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)),
-            Free{static_cast<std::size_t>(w) * static_cast<std::size_t>(h)}) {
+      data_(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]) {
     static std::atomic<std::uint64_t> made{0};
     serial = ++made;
 }
@@ -147,8 +144,6 @@ Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaqueRgb) : Pixe
     }
     Measured();
 }
-
-void Pixels::Free::operator()(std::uint32_t* p) const { FreePixels(p, count); }
 
 void Pixels::MeasureRow(int y) { rows[y] = soft::MeasureRow(Row(y), width); }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/PixelMemory.h"
 #include "engine/render/ShapeRaster.h"
 #include "engine/render/SoftBlend.h"
 
@@ -218,45 +217,5 @@ TEST(SoftBlend, ScaledRowsFourAtATimeMatchOneAtATime) {
                                           fx.data() + i, 1);
                     ASSERT_EQ(resampled, one) << n << " pixels resampled";
                 }
-    }
-}
-
-// Pixel buffers of every size, some cut from shared blocks, stay apart and keep what was written into
-// them while others around them are freed and new ones take their place.
-TEST(SoftBlend, PixelBuffersStayApartWhileOthersComeAndGo) {
-    struct Buffer {
-        std::uint32_t* p;
-        std::size_t count;
-        std::uint32_t mark;
-    };
-    std::vector<Buffer> live;
-    std::uint32_t seed = 5;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    auto fill = [](const Buffer& b) { std::fill(b.p, b.p + b.count, b.mark); };
-    auto intact = [](const Buffer& b) {
-        return std::all_of(b.p, b.p + b.count, [m = b.mark](std::uint32_t v) { return v == m; });
-    };
-    const std::size_t sizes[] = {1, 300, 16384, 16385, 200000, 600000, 1048560, 1100000, 3000000};
-    for (int step = 0; step < 120; ++step) {
-        if (!live.empty() && next() % 3 == 0) {
-            const std::size_t at = next() % live.size();
-            ASSERT_TRUE(intact(live[at])) << "buffer of " << live[at].count << " pixels";
-            soft::FreePixels(live[at].p, live[at].count);
-            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-            continue;
-        }
-        Buffer b{nullptr, sizes[next() % std::size(sizes)], next()};
-        b.p = soft::AllocatePixels(b.count);
-        ASSERT_NE(b.p, nullptr);
-        fill(b);
-        live.push_back(b);
-        if (live.size() > 24) {
-            soft::FreePixels(live.front().p, live.front().count);
-            live.erase(live.begin());
-        }
-    }
-    for (const Buffer& b : live) {
-        EXPECT_TRUE(intact(b)) << "buffer of " << b.count << " pixels";
-        soft::FreePixels(b.p, b.count);
     }
 }
