@@ -210,7 +210,8 @@ reading = N("Reading", dict(FULL), [
                                           shadow={"color": "#00000090", "offset": [0, -8]}))]),
     ], image=DIM),
     N("GameOverTip", R((0, 40), (620, 170)), [
-        N("Label", R((0, 18), (600, 110)), text=T("TIME'S UP!", 96, "#ffffff", outline={"color": "#c81e3a", "width": 7})),
+        # The round ends on the clock or on a full card: the words fit both.
+        N("Label", R((0, 18), (540, 110)), text=T("ROUND OVER!", 72, "#ffffff", outline={"color": "#c81e3a", "width": 7})),
         N("Sub", R((0, -52), (600, 40)), text=T("Counting your bingos...", 28, "#ffe3e3")),
     ], image={"shape": "rounded", "radius": 50, "gradient": {"from": "#ff6b6bf0", "to": "#a8102ef0"},
               "outline": {"color": "#ffffff", "width": 5}}, animator={"preset": "popup"}),
