@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,7 +53,11 @@ struct Pixels {
     void Measured();
 
 private:
-    std::unique_ptr<std::uint32_t[]> data_;
+    struct Free {
+        std::size_t count = 0;
+        void operator()(std::uint32_t* p) const;
+    };
+    std::unique_ptr<std::uint32_t[], Free> data_;
     void FindOpaqueRect();
 };
 

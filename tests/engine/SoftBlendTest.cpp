@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/PixelMemory.h"
 #include "engine/render/ShapeRaster.h"
 #include "engine/render/SoftBlend.h"
 
@@ -173,5 +174,89 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         ASSERT_EQ(got.opaqueLast, want.opaqueLast);
         ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
         if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+    }
+}
+
+// Scaled rows are mixed four pixels at a time where they can be; every pixel must come out as it does drawn
+// on its own, for see-through, opaque and transparent samples, tinted or faded, blended or stored, whatever
+// the row's length and the taps' weights.
+TEST(SoftBlend, ScaledRowsFourAtATimeMatchOneAtATime) {
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const int w = 53;
+    std::vector<std::uint32_t> row0(w), row1(w);
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() % 256;
+        row0[x] = (next() & 0xFFFFFFu) | alpha << 24;
+        row1[x] = (next() & 0xFFFFFFu) | (x % 5 == 0 ? 0u : 255u) << 24;
+    }
+    const soft::RowSpan unknown{0, w, 0, 0, false, 0};
+    const soft::Rgba8 mods[] = {{}, {200, 120, 40, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
+    for (int n : {1, 3, 4, 7, 8, 31, 90}) {
+        std::vector<int> left(n), right(n), fx(n);
+        for (int i = 0; i < n; ++i) {
+            left[i] = std::min(w - 1, i * w / n);
+            right[i] = std::min(w - 1, left[i] + 1);
+            fx[i] = static_cast<int>(next() % 257);  // 0 and 256 included
+        }
+        for (const soft::Rgba8& mod : mods)
+            for (bool blend : {true, false})
+                for (int fy : {0, 77, 256}) {
+                    std::vector<std::uint32_t> whole(n), single(n);
+                    for (int i = 0; i < n; ++i) whole[i] = single[i] = next();
+                    soft::ScaleRow(whole.data(), row0.data(), row1.data(), unknown, unknown, fy, left.data(),
+                                   right.data(), fx.data(), n, mod, blend);
+                    for (int i = 0; i < n; ++i)
+                        soft::ScaleRow(single.data() + i, row0.data(), row1.data(), unknown, unknown, fy,
+                                       left.data() + i, right.data() + i, fx.data() + i, 1, mod, blend);
+                    ASSERT_EQ(whole, single) << n << " pixels, alpha " << int(mod.a) << " blend " << blend << " fy " << fy;
+                    std::vector<std::uint32_t> resampled(n), one(n);
+                    soft::ResampleRow(resampled.data(), row0.data(), row1.data(), fy, left.data(), right.data(),
+                                      fx.data(), n);
+                    for (int i = 0; i < n; ++i)
+                        soft::ResampleRow(one.data() + i, row0.data(), row1.data(), fy, left.data() + i, right.data() + i,
+                                          fx.data() + i, 1);
+                    ASSERT_EQ(resampled, one) << n << " pixels resampled";
+                }
+    }
+}
+
+// Pixel buffers of every size, some cut from shared blocks, stay apart and keep what was written into
+// them while others around them are freed and new ones take their place.
+TEST(SoftBlend, PixelBuffersStayApartWhileOthersComeAndGo) {
+    struct Buffer {
+        std::uint32_t* p;
+        std::size_t count;
+        std::uint32_t mark;
+    };
+    std::vector<Buffer> live;
+    std::uint32_t seed = 5;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto fill = [](const Buffer& b) { std::fill(b.p, b.p + b.count, b.mark); };
+    auto intact = [](const Buffer& b) {
+        return std::all_of(b.p, b.p + b.count, [m = b.mark](std::uint32_t v) { return v == m; });
+    };
+    const std::size_t sizes[] = {1, 300, 16384, 16385, 200000, 600000, 1048560, 1100000, 3000000};
+    for (int step = 0; step < 120; ++step) {
+        if (!live.empty() && next() % 3 == 0) {
+            const std::size_t at = next() % live.size();
+            ASSERT_TRUE(intact(live[at])) << "buffer of " << live[at].count << " pixels";
+            soft::FreePixels(live[at].p, live[at].count);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            continue;
+        }
+        Buffer b{nullptr, sizes[next() % std::size(sizes)], next()};
+        b.p = soft::AllocatePixels(b.count);
+        ASSERT_NE(b.p, nullptr);
+        fill(b);
+        live.push_back(b);
+        if (live.size() > 24) {
+            soft::FreePixels(live.front().p, live.front().count);
+            live.erase(live.begin());
+        }
+    }
+    for (const Buffer& b : live) {
+        EXPECT_TRUE(intact(b)) << "buffer of " << b.count << " pixels";
+        soft::FreePixels(b.p, b.count);
     }
 }
