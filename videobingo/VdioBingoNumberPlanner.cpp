@@ -132,8 +132,8 @@ private:
 
 // The two lines of a key: the other positions of its row, then of its column.
 struct KeyLines {
-    std::array<std::array<std::uint8_t, kLineLength>, 2> positions{};
-    std::array<int, 2> size{};
+    std::array<std::array<std::uint8_t, kLineLength>, 2> positions;
+    std::array<int, 2> size;
 };
 
 // A card's cell at [h, v] (h the column), as BingoShape and the card store them.
