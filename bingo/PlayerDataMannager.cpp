@@ -95,12 +95,13 @@ public:
         size_ += n;
     }
     void Text(const std::string& text) {
-        for (unsigned char ch : text)
-            if (ch < 0x20 || ch == '"' || ch == '\\') {
-                const std::string escaped = eng::Json(text).dump();  // the writer's own escapes
-                Put(escaped.data(), escaped.size());
-                return;
-            }
+        bool plain = true;
+        for (unsigned char ch : text) plain &= !kEscaped[ch];
+        if (!plain) {
+            const std::string escaped = eng::Json(text).dump();  // the writer's own escapes
+            Put(escaped.data(), escaped.size());
+            return;
+        }
         Room(text.size() + 2);
         out_[size_++] = '"';
         std::memcpy(out_.data() + size_, text.data(), text.size());
@@ -139,8 +140,17 @@ private:
         size_ = static_cast<std::size_t>(std::to_chars(out_.data() + size_, out_.data() + size_ + 24, v).ptr - out_.data());
     }
     void Room(std::size_t n) {
-        if (size_ + n > out_.size()) out_.resize(std::max<std::size_t>(2 * out_.size(), size_ + n + 128));
+        if (size_ + n > out_.size()) [[unlikely]]
+            Grow(n);
     }
+    [[gnu::noinline]] void Grow(std::size_t n) { out_.resize(std::max<std::size_t>(2 * out_.size(), size_ + n + 128)); }
+    // The characters a JSON text escapes: controls, the quote and the backslash.
+    static constexpr std::array<bool, 256> kEscaped = [] {
+        std::array<bool, 256> escaped{};
+        for (int c = 0; c < 0x20; ++c) escaped[static_cast<std::size_t>(c)] = true;
+        escaped['"'] = escaped['\\'] = true;
+        return escaped;
+    }();
     std::string& out_;
     std::size_t size_ = 0;
 };
@@ -448,13 +458,15 @@ const JackpotFields& Fields() {
 }
 
 // Writes a member of the room being played into the table, its field and the store (nothing when the
-// table already holds that very value).
-void SetBigJiang(const char* member, eng::Json value) {
+// table already holds that very value). The member then holds the value itself, which is what its field
+// reads.
+template <class V, class Field>
+void SetBigJiang(const char* member, Field JackpotFields::*field, const V& value) {
     eng::Json& room = JackpotRoom(Room());
     auto it = room.find(member);
     if (it != room.end() && *it == value) return;
-    room[member] = std::move(value);
-    ReadJackpotFields(room, PlayerDataMannager::S().bigJiangFields);
+    room[member] = value;
+    PlayerDataMannager::S().bigJiangFields.*field = value;
     SaveBigJiang();
 }
 }  // namespace
@@ -466,22 +478,22 @@ int PlayerDataMannager::DaJiangNumber() {
     const RoomData* r = GetRoomData(Room());
     return r ? r->jackpot : 0;
 }
-void PlayerDataMannager::SetDaJiangNumber(int v) { SetBigJiang("jackpot", v); }
+void PlayerDataMannager::SetDaJiangNumber(int v) { SetBigJiang("jackpot", &JackpotFields::jackpot, v); }
 int PlayerDataMannager::bigJiangAddPerSecode() { return eng::Runtime::Current().random.Range(10, 200); }
 int PlayerDataMannager::playerGameDiamonCount() { return Fields().diamoncount.value_or(0); }
-void PlayerDataMannager::SetplayerGameDiamonCount(int v) { SetBigJiang("diamoncount", v); }
+void PlayerDataMannager::SetplayerGameDiamonCount(int v) { SetBigJiang("diamoncount", &JackpotFields::diamoncount, v); }
 int PlayerDataMannager::PlayerGameCoinForDiamon() {
     if (const auto& v = Fields().boundspool) return *v;
     return PlayerStartGameCoinForDiamon();
 }
-void PlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SetBigJiang("boundspool", v); }
+void PlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SetBigJiang("boundspool", &JackpotFields::boundspool, v); }
 int PlayerDataMannager::PlayerStartGameCoinForDiamon() {
     const RoomData* r = GetRoomData(Room());
     return r ? r->boundspool : 0;
 }
 const std::string& PlayerDataMannager::PlayerGetFirstGetGameDiamonTime() { return Fields().firstgetdiamontime; }
 void PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(const std::string& v) {
-    SetBigJiang("firstgetdiamontime", v);
+    SetBigJiang("firstgetdiamontime", &JackpotFields::firstgetdiamontime, v);
 }
 
 int PlayerDataMannager::playerNowGetMapAllCount() { return GetPlayerSaveData(kMapCountKey); }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/SharedLibrary.h"
 #include "engine/render/PngReader.h"
+#include "engine/render/SoftBlend.h"
 
 namespace eng {
 namespace {
@@ -55,43 +56,92 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
     return std::nullopt;
 }
 
+std::unique_ptr<soft::Pixels> PixelsOfSurface(SDL_Surface* s) {
+    // A picture without alpha or a colour key draws opaque.
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !SDL_HasColorKey(s);
+    const Uint32 format = s->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* argb = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::unique_ptr<soft::Pixels> pixels;
+    if (argb && SDL_LockSurface(argb) == 0) {
+        pixels = std::make_unique<soft::Pixels>(argb->pixels, argb->w, argb->h, argb->pitch, opaque);
+        SDL_UnlockSurface(argb);
+    }
+    if (argb && argb != s) SDL_FreeSurface(argb);
+    return pixels;
+}
+
 namespace {
 // SDL_image's decoder, from its library opened the first time a picture needs it: it and the codecs it
 // links (JPEG, TIFF, WebP and more) cost every start of the program a few milliseconds, and the packaged
-// pictures never need it. Null (and *why says it) when the library is missing. Looked for once.
-decltype(&::IMG_LoadTyped_RW) GeneralDecoder(std::string* why) {
-    struct Loaded {
-        decltype(&::IMG_LoadTyped_RW) load = nullptr;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        platform::SharedLibrary library(platform::PictureLibraryFiles());
-        library.Find(l.load, "IMG_LoadTyped_RW");
-        l.error = "no picture library (" + library.error() + ")";
-        return l;
-    }();
-    if (!loaded.load) *why = loaded.error;
-    return loaded.load;
-}
+// pictures never need it. The library brings its own SDL, which need not be ours (the headless build links
+// SDL statically): what it makes is copied into a surface of ours and handed back to it to free.
+struct GeneralDecoder {
+    decltype(&::IMG_LoadTyped_RW) load = nullptr;
+    decltype(&::SDL_ConvertSurfaceFormat) convert = nullptr;
+    decltype(&::SDL_HasColorKey) hasColorKey = nullptr;
+    decltype(&::SDL_FreeSurface) freeSurface = nullptr;
+    decltype(&::SDL_GetError) error = nullptr;
+    std::string missing;  // why it cannot be used, or empty
+
+    // Null (and *why says it) when the library or one of its functions is missing. Looked for once.
+    static const GeneralDecoder* Get(std::string* why) {
+        static const GeneralDecoder decoder = [] {
+            GeneralDecoder d;
+            platform::SharedLibrary library(platform::PictureLibraryFiles());
+            const bool found = library.Find(d.load, "IMG_LoadTyped_RW") &&
+                               library.Find(d.convert, "SDL_ConvertSurfaceFormat") &&
+                               library.Find(d.hasColorKey, "SDL_HasColorKey") && library.Find(d.freeSurface, "SDL_FreeSurface") &&
+                               library.Find(d.error, "SDL_GetError");
+            if (!found) d.missing = "no picture library (" + library.error() + ")";
+            return d;
+        }();
+        if (!decoder.missing.empty()) *why = decoder.missing;
+        return decoder.missing.empty() ? &decoder : nullptr;
+    }
+
+    // The picture's pixels (as PixelsOfSurface makes them), every call on SDL_image's surfaces made
+    // through its own SDL.
+    std::unique_ptr<soft::Pixels> Decode(std::string_view bytes, const char* format, std::string* why) const {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) {
+            *why = SDL_GetError();
+            return nullptr;
+        }
+        SDL_Surface* theirs = load(rw, 0, format);
+        SDL_RWclose(rw);
+        if (!theirs) {
+            *why = error();  // SDL_image reports through its SDL's error
+            return nullptr;
+        }
+        const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(theirs->format->format) && !hasColorKey(theirs);
+        const Uint32 kind = theirs->format->format;
+        const bool direct = kind == SDL_PIXELFORMAT_ARGB8888 || kind == SDL_PIXELFORMAT_RGB888;
+        SDL_Surface* argb = direct ? theirs : convert(theirs, SDL_PIXELFORMAT_ARGB8888, 0);
+        std::unique_ptr<soft::Pixels> pixels;
+        if (argb)
+            pixels = std::make_unique<soft::Pixels>(argb->pixels, argb->w, argb->h, argb->pitch, opaque);
+        else
+            *why = std::string("could not be converted: ") + error();
+        if (argb && argb != theirs) freeSurface(argb);
+        freeSurface(theirs);
+        return pixels;
+    }
+};
 
 // Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
-// they are (`format`), so no other decoder gets to read the bytes.
-SDL_Surface* DecodePixels(std::string_view bytes, const char* format, std::string* why) {
+// they are (`format`), so no other decoder gets to read the bytes, and converted.
+std::unique_ptr<soft::Pixels> DecodePixels(std::string_view bytes, const char* format, std::string* why) {
     if (std::strcmp(format, "PNG") == 0) {
         std::string reason;
-        if (SDL_Surface* s = DecodeCommonPng(bytes, &reason)) return s;
+        if (auto p = DecodeCommonPng(bytes, &reason)) return p;
         if (reason != "unsupported") {
             *why = reason;
             return nullptr;
         }
     }
-    auto load = GeneralDecoder(why);
-    if (!load) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? load(rw, 1, format) : nullptr;
-    if (!s) *why = SDL_GetError();  // SDL_image reports through SDL's error
-    return s;
+    const GeneralDecoder* decoder = GeneralDecoder::Get(why);
+    return decoder ? decoder->Decode(bytes, format, why) : nullptr;
 }
 
 // The header's size, or null with the reason the picture is refused.
@@ -112,30 +162,47 @@ std::optional<PictureSize> CheckedSize(std::string_view bytes, std::string* why)
 }
 }  // namespace
 
-SDL_Surface* DecodeSurface(std::string_view bytes, std::string* why) {
+namespace {
+// Any picture whose header is readable, decoded: the pixels, or null with the reason.
+std::unique_ptr<soft::Pixels> DecodeWhole(std::string_view bytes, std::string* why) {
     auto size = ReadPictureSize(bytes);
     if (!size) {
         if (why) *why = bytes.empty() ? "no data" : "not a PNG or JPEG picture";
         return nullptr;
     }
     std::string reason;
-    SDL_Surface* s = DecodePixels(bytes, size->format, &reason);
-    if (!s) {
+    std::unique_ptr<soft::Pixels> p = DecodePixels(bytes, size->format, &reason);
+    if (!p) {
         if (why) *why = "could not be decoded: " + reason;
         return nullptr;
     }
-    if (s->w != size->width || s->h != size->height) {
-        SDL_FreeSurface(s);
+    if (p->width != size->width || p->height != size->height) {
         if (why) *why = "decoded size differs from its header";
         return nullptr;
     }
+    return p;
+}
+}  // namespace
+
+SDL_Surface* DecodeSurface(std::string_view bytes, std::string* why) {
+    std::unique_ptr<soft::Pixels> p = DecodeWhole(bytes, why);
+    if (!p) return nullptr;
+    // A surface of its own (the caller frees it): 32-bit RGB when the picture is opaque, else ARGB.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p->width, p->height, 32,
+                                                    p->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        if (why) *why = std::string("out of memory: ") + SDL_GetError();
+        return nullptr;
+    }
+    for (int y = 0; y < p->height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch, p->Row(y),
+                    static_cast<std::size_t>(p->width) * 4);
     return s;
 }
 
 SpritePtr DecodePicture(std::string_view bytes, const std::string& name, std::string* why) {
     if (!CheckedSize(bytes, why)) return nullptr;
-    SDL_Surface* s = DecodeSurface(bytes, why);
-    return s ? Sprite::FromSurface(s, name) : nullptr;
+    return Sprite::FromPixels(DecodeWhole(bytes, why), name);
 }
 
 SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why) {

@@ -30,4 +30,7 @@ SDL_Surface* DecodeSurface(std::string_view bytes, std::string* why = nullptr);
 // (a damaged body is logged then, and the picture draws nothing): for packaged pictures, which a screen
 // loads whether or not it ever shows them.
 SpritePtr LoadPicture(std::string bytes, const std::string& name, std::string* why = nullptr);
+// A surface's pixels in the renderer's form (converted to 32-bit ARGB; opaque without alpha or a colour
+// key); null if the conversion fails. The surface stays the caller's.
+std::unique_ptr<soft::Pixels> PixelsOfSurface(SDL_Surface* s);
 }  // namespace eng

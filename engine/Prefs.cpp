@@ -133,13 +133,13 @@ void Prefs::KeepInMemory(const std::string& why) {
 
 Prefs::OpenResult Prefs::Open(const std::string& path) {
     Close();
-    mirror_.clear();
+    ClearMirror();
     lastOpenError_ = lastSystemError_ = 0;
     auto fail = [&](int rc) {
         lastOpenError_ = rc ? rc : SQLITE_ERROR;
         lastSystemError_ = db_ ? sqlite3_system_errno(db_) : 0;
         Close();
-        mirror_.clear();
+        ClearMirror();
         return OpenResult::Failed;
     };
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -169,7 +169,7 @@ bool Prefs::OpenReadOnly() {
     // journal's files are there, an immutable one reads the main file when they are not.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         Close();
-        mirror_.clear();
+        ClearMirror();
         std::string uri = "file:" + PercentEncode(path_, "/") + "?" + mode;
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
@@ -178,7 +178,7 @@ bool Prefs::OpenReadOnly() {
         if (db_) lastOpenError_ = sqlite3_errcode(db_);
     }
     Close();
-    mirror_.clear();
+    ClearMirror();
     return false;
 }
 
@@ -240,42 +240,68 @@ void Prefs::Write(const std::string& key, const Value& v) {
     sqlite3_reset(upsert_);
 }
 
+Prefs::Value* Prefs::Find(const std::string& key) const {
+    Found& slot = FoundSlot(key);
+    if (slot.asked == &key && slot.entry->first == key) return &slot.entry->second;
+    auto it = const_cast<std::unordered_map<std::string, Value>&>(mirror_).find(key);
+    if (it == mirror_.end()) return nullptr;
+    slot = {&key, &*it};
+    return &it->second;
+}
+
+Prefs::Value& Prefs::Entry(const std::string& key) {
+    if (Value* v = Find(key)) return *v;
+    auto& entry = *mirror_.try_emplace(key).first;
+    FoundSlot(key) = {&key, &entry};
+    return entry.second;
+}
+
+void Prefs::ForgetFound() const {
+    for (Found& slot : found_) slot = {};
+}
+
+void Prefs::ClearMirror() {
+    mirror_.clear();
+    ForgetFound();
+}
+
 int Prefs::GetInt(const std::string& key, int def) const {
-    auto it = mirror_.find(key);
-    return it != mirror_.end() && it->second.isInt ? static_cast<int>(it->second.i) : def;
+    const Value* v = Find(key);
+    return v && v->isInt ? static_cast<int>(v->i) : def;
 }
 std::int64_t Prefs::GetInt64(const std::string& key, std::int64_t def) const {
-    auto it = mirror_.find(key);
-    return it != mirror_.end() && it->second.isInt ? it->second.i : def;
+    const Value* v = Find(key);
+    return v && v->isInt ? v->i : def;
 }
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
-    auto it = mirror_.find(key);
-    return it != mirror_.end() && !it->second.isInt ? it->second.s : def;
+    const Value* v = Find(key);
+    return v && !v->isInt ? v->s : def;
 }
-// The mirror's entry is changed in place: a text rewritten often (the jackpot table, every daub) keeps
+// The mirror's entry is changed in place: a text rewritten often (the jackpot table, every round) keeps
 // its buffer instead of a new one per write.
 void Prefs::SetInt(const std::string& key, std::int64_t value) {
-    Value& v = mirror_[key];
+    Value& v = Entry(key);
     v.isInt = true;
     v.i = value;
     v.s.clear();
     Write(key, v);
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
-    Value& v = mirror_[key];
+    Value& v = Entry(key);
     v.isInt = false;
     v.i = 0;
     v.s.assign(value);
     Write(key, v);
 }
 const std::string* Prefs::FindString(const std::string& key) const {
-    auto it = mirror_.find(key);
-    return it != mirror_.end() && !it->second.isInt ? &it->second.s : nullptr;
+    const Value* v = Find(key);
+    return v && !v->isInt ? &v->s : nullptr;
 }
-bool Prefs::HasKey(const std::string& key) const { return mirror_.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const { return Find(key) != nullptr; }
 
 void Prefs::DeleteKey(const std::string& key) {
     mirror_.erase(key);
+    ForgetFound();
     if (!writable()) return;
     sqlite3_stmt* q = nullptr;
     if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?;", -1, &q, nullptr) == SQLITE_OK) {
@@ -286,7 +312,7 @@ void Prefs::DeleteKey(const std::string& key) {
 }
 
 void Prefs::DeleteAll() {
-    mirror_.clear();
+    ClearMirror();
     if (writable()) sqlite3_exec(db_, "DELETE FROM prefs;", nullptr, nullptr, nullptr);
 }
 
@@ -313,6 +339,7 @@ bool Prefs::Transaction(const std::function<void()>& body) {
         if (writable()) Log(std::string("prefs: transaction rolled back: ") + sqlite3_errmsg(db_));
         exec("ROLLBACK;");
         mirror_ = std::move(*txSnapshot_);
+        ForgetFound();
         memoryOrders_ = std::move(*txOrdersSnapshot_);
     }
     txSnapshot_.reset();

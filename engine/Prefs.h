@@ -90,6 +90,27 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::unordered_map<std::string, Value> mirror_;
+    // The mirror's entries found lately, by the address of the key text they were asked for with: the game
+    // asks with the same few key constants thousands of times a second, and a hit skips hashing the text
+    // and the bucket search. A hit is checked against the entry's own key, so another text at a reused
+    // address is only a miss. Entries keep their places as others are added; whatever removes or replaces
+    // entries forgets all of them (ForgetFound).
+    struct Found {
+        const std::string* asked = nullptr;
+        std::pair<const std::string, Value>* entry = nullptr;
+    };
+    static constexpr std::size_t kFoundSlots = 64;
+    mutable Found found_[kFoundSlots];
+    Found& FoundSlot(const std::string& key) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(&key);
+        return found_[((at >> 3) ^ (at >> 9)) % kFoundSlots];
+    }
+    // The mirror's value of key, or null.
+    Value* Find(const std::string& key) const;
+    // The mirror's value of key, made (empty) when absent.
+    Value& Entry(const std::string& key);
+    void ForgetFound() const;
+    void ClearMirror();
     std::optional<std::unordered_map<std::string, Value>> txSnapshot_;
     int txDepth_ = 0;
     bool txFailed_ = false;

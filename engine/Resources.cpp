@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SoftBlend.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -23,14 +24,21 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
+SpritePtr Sprite::FromPixels(std::unique_ptr<soft::Pixels> pixels, std::string name) {
+    if (!pixels) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->width = pixels->width;
+    s->height = pixels->height;
+    s->name = std::move(name);
+    s->pixels_ = std::move(pixels);
+    return s;
+}
+
 SpritePtr Sprite::FromSurface(SDL_Surface* owned, std::string name) {
     if (!owned) return nullptr;
-    auto s = std::make_shared<Sprite>();
-    s->surface_ = std::shared_ptr<SDL_Surface>(owned, SDL_FreeSurface);
-    s->width = owned->w;
-    s->height = owned->h;
-    s->name = std::move(name);
-    return s;
+    std::unique_ptr<soft::Pixels> pixels = PixelsOfSurface(owned);
+    SDL_FreeSurface(owned);
+    return FromPixels(std::move(pixels), std::move(name));
 }
 
 SpritePtr Sprite::Deferred(int width, int height, std::string name, Decoder decode) {
@@ -42,22 +50,32 @@ SpritePtr Sprite::Deferred(int width, int height, std::string name, Decoder deco
     return s;
 }
 
-SDL_Surface* Sprite::surface() const {
+const std::shared_ptr<const soft::Pixels>& Sprite::pixels() const {
     if (decode_) {
         Decoder decode = std::move(decode_);
         decode_ = nullptr;
         std::string why;
-        SDL_Surface* made = decode(&why);
-        if (made && (made->w != width || made->h != height)) {
-            SDL_FreeSurface(made);
-            made = nullptr;
+        std::unique_ptr<soft::Pixels> made = decode(&why);
+        if (made && (made->width != width || made->height != height)) {
+            made.reset();
             why = "decoded size differs from its header";
         }
         if (made)
-            surface_ = std::shared_ptr<SDL_Surface>(made, SDL_FreeSurface);
+            pixels_ = std::move(made);
         else
             Log("resources: picture " + name + " could not be decoded: " + why);
     }
+    return pixels_;
+}
+
+SDL_Surface* Sprite::surface() const {
+    if (surface_ || !pixels()) return surface_.get();
+    const std::shared_ptr<const soft::Pixels>& p = pixels_;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(p->data()), p->width, p->height,
+                                                           32, p->width * 4,
+                                                           p->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+    // The view keeps the pixels it points into alive.
+    if (view) surface_ = std::shared_ptr<SDL_Surface>(view, [keep = p](SDL_Surface* v) { SDL_FreeSurface(v); });
     return surface_.get();
 }
 

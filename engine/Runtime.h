@@ -162,8 +162,9 @@ private:
         static const std::size_t slot = NewStaticsSlot();
         return slot;
     }
+    // Out of line: inlined, its set-up would make every caller's fast path save and restore registers.
     template <class T>
-    T& MakeStatics(std::size_t slot) {
+    [[gnu::noinline]] T& MakeStatics(std::size_t slot) {
         // Made before it is stored: T's constructor may ask for other class-wide values and grow the array.
         auto made = std::make_shared<T>();
         T& value = *made;

@@ -10,7 +10,7 @@ namespace eng {
 FontBook::FontBook(std::string path) : path_(path.empty() ? platform::SystemFontPath() : std::move(path)) {}
 
 FontBook::~FontBook() {
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [outline, open] : fonts_) TTF_CloseFont(open.font);
     fonts_.clear();
     if (ttfReady_) TTF_Quit();
 }
@@ -26,8 +26,17 @@ bool FontBook::available() {
 
 TTF_Font* FontBook::Font(int px, int outlinePx) {
     if (failed_) return nullptr;
-    auto key = std::make_pair(px, outlinePx);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(outlinePx); it != fonts_.end()) {
+        Open& open = it->second;
+        if (open.px != px) {
+            if (TTF_SetFontSize(open.font, px) != 0) {
+                Log("text: font " + path_ + " has no size " + std::to_string(px) + " (" + TTF_GetError() + ")");
+                return nullptr;
+            }
+            open.px = px;
+        }
+        return open.font;
+    }
     tried_ = true;
     if (!ttfReady_) {
         if (TTF_Init() != 0) {
@@ -58,7 +67,7 @@ TTF_Font* FontBook::Font(int px, int outlinePx) {
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outlinePx > 0) TTF_SetFontOutline(f, outlinePx);
-    fonts_[key] = f;
+    fonts_[outlinePx] = {f, px};
     return f;
 }
 

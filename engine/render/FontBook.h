@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <string>
-#include <utility>
 
 #include "engine/ui/Painter.h"
 
@@ -31,9 +30,16 @@ public:
 
 private:
     TTF_Font* Font(int px, int outlinePx);
+    // One font per outline width, set to each pixel size as it is asked for: every font opened separately
+    // makes the font engine work out its hinting data for the whole character map again (most of the
+    // cost of a screen's first texts), while a size change only drops its few cached glyphs.
+    struct Open {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
     std::string path_;
     std::string file_;  // the font file's bytes, read once; every open size reads its glyphs from here
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    std::map<int, Open> fonts_;  // by outline width
     bool ttfReady_ = false;
     bool failed_ = false;
     bool tried_ = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/Picture.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/render/SoftBlend.h"
@@ -132,9 +133,8 @@ SDL_Vertex Vertex(const Affine& m, Vec2 p, SDL_Color c, float u = 0, float v = 0
 
 void DestroyTexture(CachedTexture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
-    delete t.pixels;
     t.texture = nullptr;
-    t.pixels = nullptr;
+    t.pixels.reset();
 }
 
 // The shown part of a fill, as a local rectangle and the matching texture fractions (v from the top).
@@ -193,7 +193,7 @@ Renderer::~Renderer() {
 void Renderer::Retire(CachedTexture& t) {
     retired_.push_back(t);
     t.texture = nullptr;
-    t.pixels = nullptr;
+    t.pixels.reset();
 }
 
 void Renderer::BeginFrame(const Input& in) {
@@ -647,7 +647,7 @@ const soft::Pixels* Renderer::ScaledCopy(const soft::Pixels& src, const SDL_Rect
     const std::size_t pixels = static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h);
     if (!options_.keepScaledCopies || pixels > kMaxCopyPixels) return nullptr;
     ScaledEntry& entry = scaledCopies_[ScaledKey{src.serial, s.x, s.y, s.w, s.h, d.w, d.h}];
-    const bool seenLastFrame = entry.lastFrame + 1 >= drawFrame_;
+    const bool seenLastFrame = entry.lastFrame != 0 && entry.lastFrame + 1 >= drawFrame_;  // frames count from 1
     entry.lastFrame = drawFrame_;
     if (entry.pixels) return entry.pixels.get();
     // A size seen for the first time may be one step of an animation; the second frame in a row keeps it.
@@ -665,14 +665,15 @@ const soft::Pixels* Renderer::ScaledCopy(const soft::Pixels& src, const SDL_Rect
     std::vector<int> cols(3 * static_cast<std::size_t>(d.w));
     int *left = cols.data(), *right = left + d.w, *fx = right + d.w;
     for (int i = 0; i < d.w; ++i) tap(i, d.w, s.x, s.w, sx0, sx1, left[i], right[i], fx[i]);
-    std::vector<std::uint32_t> out(pixels);
+    auto out = std::make_unique<soft::Pixels>(d.w, d.h);
     for (int y = 0; y < d.h; ++y) {
         int lo, hi, w;
         tap(y, d.h, s.y, s.h, sy0, sy1, lo, hi, w);
-        soft::ResampleRow(out.data() + static_cast<std::size_t>(y) * d.w, src.Row(lo), src.Row(hi), w, left, right, fx,
-                          d.w);
+        soft::ResampleRow(out->MutableRow(y), src.Row(lo), src.Row(hi), w, left, right, fx, d.w);
+        out->MeasureRow(y);
     }
-    entry.pixels = std::make_unique<soft::Pixels>(out.data(), d.w, d.h, d.w * 4);
+    out->Measured();
+    entry.pixels = std::move(out);
     scaledCopyPixels_ += pixels;
     return entry.pixels.get();
 }
@@ -912,22 +913,27 @@ void Renderer::DrawListIn(const PixelRect& area) {
 }
 
 CachedTexture Renderer::Upload(SDL_Surface* s, bool opaque) {
-    CachedTexture ct{nullptr, s->w, s->h, opaque, nullptr};
     if (!target_) {
+        CachedTexture ct{nullptr, s->w, s->h, opaque, nullptr};
         ct.texture = SDL_CreateTextureFromSurface(r_, s);
         if (ct.texture) SDL_SetTextureScaleMode(ct.texture, SDL_ScaleModeLinear);
         return ct;
     }
-    // Drawing into memory: our own copy of the pixels; SDL's texture is made only if a draw needs SDL
-    // (rotated, radial, a mesh), which most pictures never do.
-    const Uint32 format = s->format->format;
-    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-    SDL_Surface* argb = direct ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb && SDL_LockSurface(argb) == 0) {
-        ct.pixels = new soft::Pixels(argb->pixels, argb->w, argb->h, argb->pitch, format == SDL_PIXELFORMAT_RGB888);
-        SDL_UnlockSurface(argb);
+    // Drawing into memory: our own copy of the pixels.
+    std::unique_ptr<soft::Pixels> p = PixelsOfSurface(s);
+    if (p) p->opaque = opaque;
+    return Upload(std::move(p));
+}
+
+CachedTexture Renderer::Upload(std::shared_ptr<const soft::Pixels> p) {
+    if (!p) return {};
+    CachedTexture ct{nullptr, p->width, p->height, p->opaque, std::move(p)};
+    // Drawing into memory, SDL's texture is made only if a draw needs SDL (rotated, radial, a mesh), which
+    // most never do; a window draws from SDL's texture alone.
+    if (!target_) {
+        SdlTexture(ct);
+        ct.pixels.reset();
     }
-    if (argb && argb != s) SDL_FreeSurface(argb);
     return ct;
 }
 
@@ -935,19 +941,17 @@ SDL_Texture* Renderer::SdlTexture(const CachedTexture& t) {
     if (t.texture || !t.pixels) return t.texture;
     t.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
     if (!t.texture) return nullptr;
-    SDL_UpdateTexture(t.texture, nullptr, t.pixels->data.data(), t.width * 4);
+    SDL_UpdateTexture(t.texture, nullptr, t.pixels->data(), t.width * 4);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     return t.texture;
 }
 
 const CachedTexture* Renderer::ShapeTexture(const ShapeRasterKey& key) {
     if (auto* t = shapeCache_.Find(key)) return t;
-    bool opaque = false;
-    SDL_Surface* s = RasterShape(key, &opaque);
-    if (!s) return nullptr;
+    std::shared_ptr<const soft::Pixels> pixels = RasterShape(key);
+    if (!pixels) return nullptr;
     ++stats_.shapeRasters;
-    CachedTexture ct = Upload(s, opaque);
-    SDL_FreeSurface(s);
+    CachedTexture ct = Upload(std::move(pixels));
     if (!ct.usable()) return nullptr;
     return shapeCache_.Put(key, ct);
 }
@@ -972,10 +976,10 @@ const CachedTexture* Renderer::SpriteTexture(const SpritePtr& sprite) {
         Retire(it->second.tex);  // address reused
         spriteTextures_.erase(it);
     }
-    SDL_Surface* surf = sprite->surface();  // decodes a picture drawn for the first time
-    if (!surf) return nullptr;
-    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) && !SDL_HasColorKey(surf);
-    CachedTexture ct = Upload(surf, opaque);
+    // Decodes a picture drawn for the first time; drawing into memory, its pixels are drawn from as they are.
+    const std::shared_ptr<const soft::Pixels>& pixels = sprite->pixels();
+    if (!pixels) return nullptr;
+    CachedTexture ct = Upload(pixels);
     if (!ct.usable()) Log("render: picture " + sprite->name + " could not be uploaded: " + SDL_GetError());
     auto& e = spriteTextures_[sprite.get()];
     e.sprite = sprite;
@@ -1013,6 +1017,16 @@ void Renderer::DrawShape(const Affine& m, const ShapeStyle& style, UiRect r, Col
             ShapeRasterKey key;
             key.kind = kind;
             key.width = w, key.height = h;
+            // A rectangle's gradient is one colour across: one column (or row) of it, stretched, draws the
+            // same pixels as all of it, when our own loops draw it unmirrored and whole across (a quad
+            // reaching past the screen has its edges trimmed to whole source pixels).
+            if (kind == ShapeKind::Rect && gradient && options_.thinGradients && target_ &&
+                fill.method == FillMethod::None && AxisAligned(sm) && sm.a > 0 && sm.d < 0) {
+                const float x0 = sm.a * r.x + sm.tx, x1 = sm.a * (r.x + r.w) + sm.tx;
+                const float y0 = sm.d * (r.y + r.h) + sm.ty, y1 = sm.d * r.y + sm.ty;
+                if (style.gradient == GradientDir::Vertical && x0 >= -1 && x1 <= targetW_ + 1) key.width = 1;
+                if (style.gradient == GradientDir::Horizontal && y0 >= -1 && y1 <= targetH_ + 1) key.height = 1;
+            }
             key.radius = radius;
             key.gradient = gradient ? style.gradient : GradientDir::None;
             key.from = gradient ? PackRgba(style.from) : 0xFFFFFFFFu;

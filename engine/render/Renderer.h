@@ -43,6 +43,9 @@ public:
         bool redrawChangedOnly = true;
         // Memory target: keep resampled copies of pictures drawn at one scaled size frame after frame.
         bool keepScaledCopies = true;
+        // Memory target: a rectangle's straight gradient is rasterised one pixel across and stretched
+        // (off: rasterised whole, as a reference).
+        bool thinGradients = true;
     };
     struct Stats {
         int nodes = 0;
@@ -98,6 +101,7 @@ public:
 private:
     void SubmitGeometry(const CachedTexture* t, const SDL_Vertex* v, int vn, const int* idx, int in);
     CachedTexture Upload(SDL_Surface* s, bool opaque);
+    CachedTexture Upload(std::shared_ptr<const soft::Pixels> p);
     // The texture's SDL side, made from its pixels on the first draw that goes through SDL.
     SDL_Texture* SdlTexture(const CachedTexture& t);
     // Called before every draw: does the pending clear unless opaqueCover (an opaque draw's rectangle)

@@ -1,13 +1,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/ui/Painter.h"
 #include "engine/ui/UiJson.h"
 
-struct SDL_Surface;
-
 namespace eng {
+namespace soft {
+struct Pixels;
+}
 // One rasterised shape, in pixels: the whole shape (gradient or plain) or only its outline ring, in the
 // tint colour (white when the renderer tints per draw).
 struct ShapeRasterKey {
@@ -22,6 +24,10 @@ struct ShapeRasterKey {
     std::size_t Hash() const;
 };
 
-// An anti-aliased ARGB8888 surface of the shape (straight alpha); opaque says every pixel is solid.
-SDL_Surface* RasterShape(const ShapeRasterKey& key, bool* opaque = nullptr);
+// The shape anti-aliased, in 32-bit ARGB (straight alpha), rows measured; `opaque` when every pixel is
+// solid. Null for an empty size.
+std::unique_ptr<soft::Pixels> RasterShape(const ShapeRasterKey& key);
+// One pixel of it (x, y from the top left) worked out on its own: the definition RasterShape follows while
+// skipping the work on the runs it knows are inside or outside the edge.
+std::uint32_t ShapePixel(const ShapeRasterKey& key, int x, int y);
 }  // namespace eng

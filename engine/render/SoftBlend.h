@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Pixel loops of the headless renderer over 32-bit ARGB pixels (A in the top byte, straight alpha),
@@ -21,10 +23,13 @@ struct RowSpan {
 };
 RowSpan MeasureRow(const std::uint32_t* row, int width);
 
-// A picture's pixels as the headless renderer draws them: 32-bit ARGB, rows measured.
+// A picture's pixels as the headless renderer draws them: 32-bit ARGB, rows measured. Pictures and
+// shapes are made straight into one (no surface to copy from), and a decoded picture's sprite and the
+// renderer share it.
 struct Pixels {
     int width = 0, height = 0;
-    std::vector<std::uint32_t> data;  // width * height, row after row
+    // Every alpha byte is 255: made from a picture or shape without transparency, so drawn without blending.
+    bool opaque = false;
     std::vector<RowSpan> rows;
     // A rectangle [x0, x1) x [y0, y1) of fully opaque pixels, as large as a quick search finds (empty when
     // the picture has none worth knowing): what a draw of the picture surely paints over.
@@ -35,9 +40,24 @@ struct Pixels {
     // Copies rows of `pitch` bytes from 32-bit ARGB memory and measures them; opaque: the top byte is
     // padding (32-bit RGB) and reads as fully opaque.
     Pixels(const void* argb, int w, int h, int pitch, bool opaque = false);
-    const std::uint32_t* Row(int y) const { return data.data() + static_cast<std::size_t>(y) * width; }
+    // w x h pixels left as they are in fresh memory (never cleared first only to be overwritten): write
+    // every row, measure each (MeasureRow, best while it is still in the cache), then call Measured.
+    Pixels(int w, int h);
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    const std::uint32_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * width; }
+    std::uint32_t* MutableRow(int y) { return data_.get() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* data() const { return data_.get(); }
+    void MeasureRow(int y);
+    // Every row is written and measured: finds the opaque rectangle.
+    void Measured();
 
 private:
+    struct Free {
+        std::size_t count = 0;
+        void operator()(std::uint32_t* p) const;
+    };
+    std::unique_ptr<std::uint32_t[], Free> data_;
     void FindOpaqueRect();
 };
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 struct SDL_Texture;
@@ -15,8 +16,9 @@ struct CachedTexture {
     mutable SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;
-    // Drawing into a memory surface: the same pixels as 32-bit ARGB, which the renderer copies itself.
-    const soft::Pixels* pixels = nullptr;  // owned
+    // Drawing into a memory surface: the same pixels as 32-bit ARGB, which the renderer copies itself
+    // (a picture's are its sprite's own).
+    std::shared_ptr<const soft::Pixels> pixels;
     bool usable() const { return texture || pixels; }
 };
 

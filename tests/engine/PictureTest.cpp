@@ -10,6 +10,7 @@
 #include "engine/Picture.h"
 #include "engine/Template.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/render/SoftBlend.h"
 #include "engine/ui/Image.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -104,10 +105,11 @@ TEST(Picture, OnlyPicturesThatAreDrawnAreDecoded) {
     eng::Node* root = eng::Instantiate(*j, nullptr);
     std::vector<std::string> decoded;
     auto picture = [&](const char* name, bool ok) {
-        return eng::Sprite::Deferred(4, 4, name, [&decoded, name, ok](std::string* why) -> SDL_Surface* {
+        return eng::Sprite::Deferred(4, 4, name, [&decoded, name, ok](std::string* why) {
             decoded.push_back(name);
             if (!ok) *why = "damaged image data";
-            return ok ? SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+            const std::vector<std::uint32_t> grey(16, 0xFF808080u);
+            return ok ? std::make_unique<eng::soft::Pixels>(grey.data(), 4, 4, 16) : nullptr;
         });
     };
     root->Find("Shown")->GetComponent<eng::Image>()->sprite = picture("shown", true);

@@ -90,6 +90,38 @@ TEST_F(PrefsFile, ValuesSurviveARestartWithTheirKinds) {
     EXPECT_FALSE(Start()->prefs().HasKey("PlayerCoinCount"));
 }
 
+// Lookups remember where they found a key by the address of the key text asked with; a text of other
+// content at the same address (a reused buffer) and a key removed since must never read a stale entry.
+TEST(Prefs, KeysAskedForAgainReadTheirOwnEntries) {
+    eng::Prefs p("");
+    const std::string constant = "PlayerCoinCount";
+    p.SetInt(constant, 7);
+    std::string reused;
+    for (std::int32_t i = 0; i < 200; ++i) {
+        reused = Tagged("k", i);  // one object, another text each time
+        p.SetInt(reused, i);
+        ASSERT_EQ(p.GetInt(reused, -1), i);
+        ASSERT_EQ(p.GetInt(constant, -1), 7);
+    }
+    for (std::int32_t i = 0; i < 200; ++i) {
+        reused = Tagged("k", i);
+        ASSERT_EQ(p.GetInt(reused, -1), i);
+        ASSERT_EQ(p.GetInt(Tagged("k", 199 - i), -1), 199 - i);  // a temporary, often at one address
+    }
+    reused = "k5";
+    EXPECT_EQ(p.GetInt(reused), 5);
+    p.DeleteKey(reused);
+    EXPECT_FALSE(p.HasKey(reused));
+    EXPECT_EQ(p.GetInt(reused, -1), -1);
+    p.SetString(reused, "back");
+    EXPECT_EQ(p.GetString(reused), "back");
+    p.DeleteAll();
+    EXPECT_FALSE(p.HasKey(constant));
+    EXPECT_EQ(p.FindString(reused), nullptr);
+    p.SetInt(constant, 8);
+    EXPECT_EQ(p.GetInt(constant), 8);
+}
+
 // The game can be killed at any moment (the phone reclaims it). A child writes k0, k1, ... and reports
 // each write once it returned; killed in mid-burst, every reported write must be in the store.
 TEST_F(PrefsFile, KillDuringABurstKeepsEveryCompletedWrite) {

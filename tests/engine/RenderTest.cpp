@@ -10,8 +10,10 @@
 #include "engine/Json.h"
 #include "engine/Template.h"
 #include "engine/render/EventPump.h"
+#include "engine/render/FontBook.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/ShapeRaster.h"
+#include "engine/render/SoftBlend.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -344,38 +346,34 @@ TEST(Render, MissingFontLogsOnceAndDrawsNoText) {
 }
 
 TEST(Render, ShapeRasterIsAntialiasedAndKnowsOpacity) {
-    bool opaque = false;
     ShapeRasterKey k;
     k.width = 40, k.height = 20, k.gradient = GradientDir::Vertical;
     k.from = PackRgba({1, 0, 0, 1}), k.to = PackRgba({0, 0, 1, 1});
-    SDL_Surface* s = RasterShape(k, &opaque);
+    std::unique_ptr<soft::Pixels> s = RasterShape(k);
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(opaque);
+    EXPECT_TRUE(s->opaque);
     auto px = [&](int x, int y) {
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
-        return Rgba{r, g, b, a};
+        const std::uint32_t v = s->Row(y)[x];
+        return Rgba{static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v),
+                    static_cast<Uint8>(v >> 24)};
     };
     EXPECT_GT(px(5, 0).r, 240);
     EXPECT_GT(px(5, 19).b, 240);
-    SDL_FreeSurface(s);
 
     k = {};
     k.kind = ShapeKind::Ellipse, k.width = k.height = 21;
-    s = RasterShape(k, &opaque);
-    EXPECT_FALSE(opaque);
+    s = RasterShape(k);
+    EXPECT_FALSE(s->opaque);
     EXPECT_EQ(px(10, 10).a, 255);
     EXPECT_EQ(px(0, 0).a, 0);
     std::uint8_t edge = px(2, 3).a;  // a rim pixel is partly covered
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);
-    SDL_FreeSurface(s);
 
     k.ring = 3;
-    s = RasterShape(k, &opaque);
+    s = RasterShape(k);
     EXPECT_EQ(px(10, 10).a, 0);  // a ring is hollow
     EXPECT_GT(px(10, 1).a, 200);
-    SDL_FreeSurface(s);
 }
 
 TEST(Render, EventPumpTurnsSdlEventsIntoInput) {
@@ -637,5 +635,80 @@ TEST(Render, KeptScaledCopiesDrawLikeResamplingEachFrame) {
             EXPECT_GT(keeping.renderer()->stats().copyPixels + keeping.renderer()->stats().blendPixels,
                       each.renderer()->stats().copyPixels + each.renderer()->stats().blendPixels);
         }
+    }
+}
+
+// A rectangle's straight gradient is rasterised one pixel across and stretched; every frame must come out
+// the same to the byte as one that rasterises it whole: vertical and horizontal, see-through, scaled to
+// odd sizes, mirrored, at the screen's edges, cut by a fill, through a mask, moving.
+TEST(Render, ThinGradientsDrawLikeWholeOnes) {
+    test::Harness h;
+    Node* screen = Build(kScreen);  // its background is a vertical gradient across the whole screen
+    ASSERT_NE(screen, nullptr);
+    Node* more = Build(R"({"name": "More", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+      "children": [
+        {"name": "Across", "rect": {"pos": [-300, 250], "size": [333.3, 57.7]},
+         "image": {"gradient": {"from": "#ff6b6b", "to": "#4dabf7", "dir": "horizontal"}}},
+        {"name": "Glass", "rect": {"pos": [200, 250], "size": [151, 219]},
+         "image": {"gradient": {"from": "#ffffff80", "to": "#00000010"}}},
+        {"name": "Edge", "rect": {"pos": [-600, -300], "size": [300, 180]},
+         "image": {"gradient": {"from": "#ffd43b", "to": "#f76707", "dir": "horizontal"}}},
+        {"name": "Half", "rect": {"pos": [500, -300], "size": [120, 90]},
+         "image": {"gradient": {"from": "#63e6be", "to": "#0b7285"}, "fillMethod": "vertical", "fillAmount": 0.37}},
+        {"name": "Progress", "rect": {"pos": [500, -150], "size": [220, 30]},
+         "image": {"gradient": {"from": "#8ce99a", "to": "#2b8a3e"}, "fillMethod": "horizontal", "fillAmount": 0.37}},
+        {"name": "Mirrored", "rect": {"pos": [-150, 150], "size": [130, 77], "scale": [-1, 1]},
+         "image": {"gradient": {"from": "#ffa8a8", "to": "#c92a2a"}}},
+        {"name": "Window", "rect": {"pos": [0, 0], "size": [90, 70]}, "mask": {},
+         "children": [{"name": "Inside", "rect": {"size": [300, 300]},
+                       "image": {"gradient": {"from": "#e599f7", "to": "#5f3dc4"}}}]}]})");
+    ASSERT_NE(more, nullptr);
+    Renderer::Options whole;
+    whole.thinGradients = false;
+    HeadlessRenderer thin, full(whole);
+    for (int frame = 0; frame < 5; ++frame) {
+        h.Frames(1);
+        more->Find("Across")->rect.anchoredPosition.x += 37.3f;
+        more->Find("Edge")->rect.scale = {1 + 0.11f * frame, 1 + 0.05f * frame};  // past the left edge
+        thin.Render(h.rt());
+        full.Render(h.rt());
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        SDL_Surface* a = thin.surface();
+        SDL_Surface* b = full.surface();
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        ASSERT_EQ(differ, 0) << "rows that differ";
+    }
+}
+
+// Texts of every size are rendered from one font per outline width, set to each size in turn; a text must
+// come out the same to the byte as from a font opened for its size alone, whatever sizes came before it.
+TEST(Render, TextsComeOutTheSameWhateverSizeCameBefore) {
+    struct Case {
+        const char* text;
+        int px, outline, wrap;
+    } cases[] = {{"2,000", 36, 0, 0},       {"UNLOCK AT LEVEL", 24, 3, 0}, {"2,000", 52, 0, 0},
+                 {"Lv.1", 36, 3, 0},        {"two\nlines", 24, 0, 0},      {"wraps at a narrow width", 30, 2, 120},
+                 {"2,000", 36, 0, 0},       {"UNLOCK AT LEVEL", 64, 3, 0}, {"Lv.1", 36, 3, 0}};
+    FontBook shared;
+    ASSERT_TRUE(shared.available());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.px));
+        FontBook alone;
+        SDL_Surface* a = shared.Render(c.text, c.px, c.outline, c.wrap, HAlign::Center, {1, 0.8f, 0.2f, 1});
+        SDL_Surface* b = alone.Render(c.text, c.px, c.outline, c.wrap, HAlign::Center, {1, 0.8f, 0.2f, 1});
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            differ += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        EXPECT_EQ(differ, 0) << "rows that differ";
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
     }
 }

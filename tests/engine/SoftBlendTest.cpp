@@ -1,23 +1,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/render/PixelMemory.h"
 #include "engine/render/ShapeRaster.h"
 #include "engine/render/SoftBlend.h"
 
 using namespace eng;
 
 namespace {
-soft::Pixels Raster(const ShapeRasterKey& key) {
-    SDL_Surface* s = RasterShape(key);
-    EXPECT_NE(s, nullptr);
-    SDL_LockSurface(s);
-    soft::Pixels p(s->pixels, s->w, s->h, s->pitch);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
-    return p;
+const soft::Pixels& Raster(const ShapeRasterKey& key) {
+    static std::vector<std::unique_ptr<soft::Pixels>> kept;
+    kept.push_back(RasterShape(key));
+    EXPECT_NE(kept.back(), nullptr);
+    return *kept.back();
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ TEST(SoftBlend, ScaledRowsDrawTheSameWithAndWithoutTheirMeasures) {
     const soft::Rgba8 mods[] = {{}, {200, 120, 40, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
     int sampledRows = 0;
     for (const ShapeRasterKey& key : {rounded, circle, ring, bar}) {
-        soft::Pixels src = Raster(key);
+        const soft::Pixels& src = Raster(key);
         for (int dw : {src.width / 2, src.width - 3, src.width + 7, src.width * 2 + 1}) {
             const int dh = src.height * dw / src.width + 1;
             std::vector<int> left(dw), right(dw), fx(dw);
@@ -90,4 +90,173 @@ TEST(SoftBlend, WideAndSinglePixelBlendsAgree) {
                 soft::FillRow(single.data() + i, 1, {mod.r, mod.g, mod.b, static_cast<std::uint8_t>(mod.a / 2 + 1)});
             ASSERT_EQ(wide, single) << "fill of " << n << " alpha " << int(mod.a);
         }
+}
+
+// The raster walks each row by bisection and mirrors halves; every pixel must be the one worked out on its
+// own, over rectangles, rounded ones, circles, ellipses and rings of every proportion, gradients and tints.
+TEST(SoftBlend, ShapeRasterEqualsEachPixelWorkedOutAlone) {
+    std::vector<ShapeRasterKey> keys;
+    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 7}, {8, 8}, {33, 9}, {9, 33}, {64, 40}, {101, 57}, {300, 62}};
+    for (const auto& wh : sizes)
+        for (ShapeKind kind : {ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ellipse})
+            for (int radius : {0, 3, 31, 200})
+                for (int ring : {0, 1, 4, 40})
+                    for (GradientDir dir : {GradientDir::None, GradientDir::Vertical, GradientDir::Horizontal}) {
+                        if (kind != ShapeKind::RoundedRect && radius != 0) continue;
+                        ShapeRasterKey k{kind, wh[0], wh[1], radius, ring, dir};
+                        if (dir != GradientDir::None) k.from = 0xFFE066FFu, k.to = 0x2A5CFF80u;
+                        if (ring == 4) k.tint = 0x7A4A00C0u;
+                        keys.push_back(k);
+                    }
+    int pixels = 0;
+    for (const ShapeRasterKey& k : keys) {
+        std::unique_ptr<soft::Pixels> p = RasterShape(k);
+        ASSERT_NE(p, nullptr);
+        bool solid = true;
+        for (int y = 0; y < k.height; ++y) {
+            for (int x = 0; x < k.width; ++x, ++pixels) {
+                ASSERT_EQ(p->Row(y)[x], ShapePixel(k, x, y))
+                    << "kind " << int(k.kind) << " " << k.width << "x" << k.height << " radius " << k.radius
+                    << " ring " << k.ring << " gradient " << int(k.gradient) << " at " << x << "," << y;
+                solid = solid && (p->Row(y)[x] >> 24) == 255;
+            }
+        }
+        EXPECT_EQ(p->opaque, solid);
+    }
+    EXPECT_GT(pixels, 100000);
+}
+
+// Rows are measured eight pixels at a time where they can be; the measures must be those found one pixel
+// at a time, whatever the lengths of the transparent ends, the opaque runs and the one-coloured stretches.
+TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
+    auto measured = [](const std::vector<std::uint32_t>& row) {
+        soft::RowSpan s;
+        const int w = static_cast<int>(row.size());
+        int first = 0, last = w;
+        while (first < last && (row[first] >> 24) == 0) ++first;
+        while (last > first && (row[last - 1] >> 24) == 0) --last;
+        s.first = first, s.last = last, s.opaqueFirst = s.opaqueLast = first;
+        for (int x = first; x < last;) {
+            int end = x;
+            while (end < last && (row[end] >> 24) == 255) ++end;
+            if (end - x > s.opaqueLast - s.opaqueFirst) s.opaqueFirst = x, s.opaqueLast = end;
+            x = std::max(end, x + 1);
+        }
+        if (s.opaqueLast > s.opaqueFirst) {
+            s.opaqueColor = row[s.opaqueFirst];
+            s.opaqueUniform = true;
+            for (int x = s.opaqueFirst; x < s.opaqueLast; ++x) s.opaqueUniform = s.opaqueUniform && row[x] == s.opaqueColor;
+        }
+        return s;
+    };
+    std::uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 4000; ++trial) {
+        // Stretches of transparent, see-through, opaque of one colour and opaque of mixed colours.
+        std::vector<std::uint32_t> row;
+        const int stretches = 1 + static_cast<int>(next() % 6);
+        for (int i = 0; i < stretches; ++i) {
+            const int n = next() % 3 == 0 ? 1 + static_cast<int>(next() % 2) : static_cast<int>(next() % 23);
+            const std::uint32_t kind = next() % 5, colour = next() & 0xFFFFFFu;
+            for (int k = 0; k < n; ++k)
+                row.push_back(kind == 0   ? colour
+                              : kind == 1 ? (colour | (1 + next() % 254) << 24)
+                              : kind == 2 ? (colour | 0xFF000000u)
+                              : kind == 3 ? (next() | 0xFF000000u)
+                                          : (colour | (k % 2 ? 0xFF000000u : 0x80000000u)));  // lone opaque pixels
+        }
+        if (row.empty()) continue;
+        const soft::RowSpan want = measured(row), got = soft::MeasureRow(row.data(), static_cast<int>(row.size()));
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got.first, want.first);
+        ASSERT_EQ(got.last, want.last);
+        ASSERT_EQ(got.opaqueFirst, want.opaqueFirst);
+        ASSERT_EQ(got.opaqueLast, want.opaqueLast);
+        ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
+        if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+    }
+}
+
+// Scaled rows are mixed four pixels at a time where they can be; every pixel must come out as it does drawn
+// on its own, for see-through, opaque and transparent samples, tinted or faded, blended or stored, whatever
+// the row's length and the taps' weights.
+TEST(SoftBlend, ScaledRowsFourAtATimeMatchOneAtATime) {
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const int w = 53;
+    std::vector<std::uint32_t> row0(w), row1(w);
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() % 256;
+        row0[x] = (next() & 0xFFFFFFu) | alpha << 24;
+        row1[x] = (next() & 0xFFFFFFu) | (x % 5 == 0 ? 0u : 255u) << 24;
+    }
+    const soft::RowSpan unknown{0, w, 0, 0, false, 0};
+    const soft::Rgba8 mods[] = {{}, {200, 120, 40, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
+    for (int n : {1, 3, 4, 7, 8, 31, 90}) {
+        std::vector<int> left(n), right(n), fx(n);
+        for (int i = 0; i < n; ++i) {
+            left[i] = std::min(w - 1, i * w / n);
+            right[i] = std::min(w - 1, left[i] + 1);
+            fx[i] = static_cast<int>(next() % 257);  // 0 and 256 included
+        }
+        for (const soft::Rgba8& mod : mods)
+            for (bool blend : {true, false})
+                for (int fy : {0, 77, 256}) {
+                    std::vector<std::uint32_t> whole(n), single(n);
+                    for (int i = 0; i < n; ++i) whole[i] = single[i] = next();
+                    soft::ScaleRow(whole.data(), row0.data(), row1.data(), unknown, unknown, fy, left.data(),
+                                   right.data(), fx.data(), n, mod, blend);
+                    for (int i = 0; i < n; ++i)
+                        soft::ScaleRow(single.data() + i, row0.data(), row1.data(), unknown, unknown, fy,
+                                       left.data() + i, right.data() + i, fx.data() + i, 1, mod, blend);
+                    ASSERT_EQ(whole, single) << n << " pixels, alpha " << int(mod.a) << " blend " << blend << " fy " << fy;
+                    std::vector<std::uint32_t> resampled(n), one(n);
+                    soft::ResampleRow(resampled.data(), row0.data(), row1.data(), fy, left.data(), right.data(),
+                                      fx.data(), n);
+                    for (int i = 0; i < n; ++i)
+                        soft::ResampleRow(one.data() + i, row0.data(), row1.data(), fy, left.data() + i, right.data() + i,
+                                          fx.data() + i, 1);
+                    ASSERT_EQ(resampled, one) << n << " pixels resampled";
+                }
+    }
+}
+
+// Pixel buffers of every size, some cut from shared blocks, stay apart and keep what was written into
+// them while others around them are freed and new ones take their place.
+TEST(SoftBlend, PixelBuffersStayApartWhileOthersComeAndGo) {
+    struct Buffer {
+        std::uint32_t* p;
+        std::size_t count;
+        std::uint32_t mark;
+    };
+    std::vector<Buffer> live;
+    std::uint32_t seed = 5;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto fill = [](const Buffer& b) { std::fill(b.p, b.p + b.count, b.mark); };
+    auto intact = [](const Buffer& b) {
+        return std::all_of(b.p, b.p + b.count, [m = b.mark](std::uint32_t v) { return v == m; });
+    };
+    const std::size_t sizes[] = {1, 300, 16384, 16385, 200000, 600000, 1048560, 1100000, 3000000};
+    for (int step = 0; step < 120; ++step) {
+        if (!live.empty() && next() % 3 == 0) {
+            const std::size_t at = next() % live.size();
+            ASSERT_TRUE(intact(live[at])) << "buffer of " << live[at].count << " pixels";
+            soft::FreePixels(live[at].p, live[at].count);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            continue;
+        }
+        Buffer b{nullptr, sizes[next() % std::size(sizes)], next()};
+        b.p = soft::AllocatePixels(b.count);
+        ASSERT_NE(b.p, nullptr);
+        fill(b);
+        live.push_back(b);
+        if (live.size() > 24) {
+            soft::FreePixels(live.front().p, live.front().count);
+            live.erase(live.begin());
+        }
+    }
+    for (const Buffer& b : live) {
+        EXPECT_TRUE(intact(b)) << "buffer of " << b.count << " pixels";
+        soft::FreePixels(b.p, b.count);
+    }
 }
