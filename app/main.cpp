@@ -5,6 +5,7 @@
 #include "app/AppModes.h"
 #include "app/ScriptMode.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/Relaunch.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Dabbly: video bingo"};
@@ -57,5 +58,11 @@ int main(int argc, char** argv) {
     if (*shot) return RunScreenshot(opt, screen, out);
     if (int rc = RunExtraCommands(app); rc >= 0) return rc;
     if (opt.headless && !opt.script.empty()) return RunScript(opt);
-    return opt.headless ? RunHeadless(opt) : RunWindow(opt);
+    if (opt.headless) return RunHeadless(opt);
+#if defined(DABBLY_HEADLESS_BUILD)
+    // This build has no window back end: the full program beside it opens the window.
+    return eng::platform::RunProgramBeside(DABBLY_FULL_PROGRAM, argv);
+#else
+    return RunWindow(opt);
+#endif
 }

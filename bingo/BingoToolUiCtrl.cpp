@@ -332,14 +332,14 @@ void BingoToolUiCtrl::ChangeToolsIcon(ItemType type) {
 
 // The meter shows an item the way the cards do: a copy of its whole picture, every part of it, fitted into
 // the icon's place and tinted as one. The copy replaces the last one, so nothing of an earlier item's shape
-// stays behind; the icon's own graphic shows only when there is no picture to copy.
+// stays behind. The icon's own graphic stays beneath as the socket: a faded item reads on it as it does on
+// a white cell.
 void BingoToolUiCtrl::SetIconPicture(Node* from, eng::Color tint) {
     Node* icon = m_PowerCoin.Get();
     if (!icon) return;
     if (Node* old = m_PowerIconShown.Get()) eng::Destroy(old);
     m_PowerIconShown.Reset(nullptr);
     Node* copy = from ? RaltoGird::CopyObject(*from, icon) : nullptr;
-    if (eng::Image* own = m_PowerIcon.Get()) own->enabled = copy == nullptr;
     if (copy) {
         const eng::Vec2 room = icon->Size(), size = from->Size();
         const float fit = size.x > 0 && size.y > 0 ? std::min(room.x / size.x, room.y / size.y) : 1.f;
@@ -392,7 +392,14 @@ void BingoToolUiCtrl::ShowPowerUp() {
         s->node()->SetActive(true);
         s->SetValueWithoutNotify(1);
     }
+    if (auto* s = m_CoolDownSlider.Get()) s->node()->SetActive(false);
     ShowPowerTip(PowerTipType::PowerUp);
+    // A cool-down left over from the item before may have put the no-power picture up meanwhile (with
+    // several cards one ball can charge the meter more than once): light the item being powered.
+    if (m_CurrentType != ItemType::None && m_IconShowsType != m_CurrentType) {
+        SetIconPicture(GetFlyPreFabByItemType(m_CurrentType), D::ToolsOnGirdColor);
+        m_IconShowsType = m_CurrentType;
+    }
     TintPowerIcon({1, 1, 1, 1});
     StartRoutine(RoundDelay(1.0, [this] { ShowCoolDown(); }));
 }

@@ -74,22 +74,60 @@ std::unique_ptr<soft::Pixels> PixelsOfSurface(SDL_Surface* s) {
 namespace {
 // SDL_image's decoder, from its library opened the first time a picture needs it: it and the codecs it
 // links (JPEG, TIFF, WebP and more) cost every start of the program a few milliseconds, and the packaged
-// pictures never need it. Null (and *why says it) when the library is missing. Looked for once.
-decltype(&::IMG_LoadTyped_RW) GeneralDecoder(std::string* why) {
-    struct Loaded {
-        decltype(&::IMG_LoadTyped_RW) load = nullptr;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        platform::SharedLibrary library(platform::PictureLibraryFiles());
-        library.Find(l.load, "IMG_LoadTyped_RW");
-        l.error = "no picture library (" + library.error() + ")";
-        return l;
-    }();
-    if (!loaded.load) *why = loaded.error;
-    return loaded.load;
-}
+// pictures never need it. The library brings its own SDL, which need not be ours (the headless build links
+// SDL statically): what it makes is copied into a surface of ours and handed back to it to free.
+struct GeneralDecoder {
+    decltype(&::IMG_LoadTyped_RW) load = nullptr;
+    decltype(&::SDL_ConvertSurfaceFormat) convert = nullptr;
+    decltype(&::SDL_HasColorKey) hasColorKey = nullptr;
+    decltype(&::SDL_FreeSurface) freeSurface = nullptr;
+    decltype(&::SDL_GetError) error = nullptr;
+    std::string missing;  // why it cannot be used, or empty
+
+    // Null (and *why says it) when the library or one of its functions is missing. Looked for once.
+    static const GeneralDecoder* Get(std::string* why) {
+        static const GeneralDecoder decoder = [] {
+            GeneralDecoder d;
+            platform::SharedLibrary library(platform::PictureLibraryFiles());
+            const bool found = library.Find(d.load, "IMG_LoadTyped_RW") &&
+                               library.Find(d.convert, "SDL_ConvertSurfaceFormat") &&
+                               library.Find(d.hasColorKey, "SDL_HasColorKey") && library.Find(d.freeSurface, "SDL_FreeSurface") &&
+                               library.Find(d.error, "SDL_GetError");
+            if (!found) d.missing = "no picture library (" + library.error() + ")";
+            return d;
+        }();
+        if (!decoder.missing.empty()) *why = decoder.missing;
+        return decoder.missing.empty() ? &decoder : nullptr;
+    }
+
+    // The picture's pixels (as PixelsOfSurface makes them), every call on SDL_image's surfaces made
+    // through its own SDL.
+    std::unique_ptr<soft::Pixels> Decode(std::string_view bytes, const char* format, std::string* why) const {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) {
+            *why = SDL_GetError();
+            return nullptr;
+        }
+        SDL_Surface* theirs = load(rw, 0, format);
+        SDL_RWclose(rw);
+        if (!theirs) {
+            *why = error();  // SDL_image reports through its SDL's error
+            return nullptr;
+        }
+        const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(theirs->format->format) && !hasColorKey(theirs);
+        const Uint32 kind = theirs->format->format;
+        const bool direct = kind == SDL_PIXELFORMAT_ARGB8888 || kind == SDL_PIXELFORMAT_RGB888;
+        SDL_Surface* argb = direct ? theirs : convert(theirs, SDL_PIXELFORMAT_ARGB8888, 0);
+        std::unique_ptr<soft::Pixels> pixels;
+        if (argb)
+            pixels = std::make_unique<soft::Pixels>(argb->pixels, argb->w, argb->h, argb->pitch, opaque);
+        else
+            *why = std::string("could not be converted: ") + error();
+        if (argb && argb != theirs) freeSurface(argb);
+        freeSurface(theirs);
+        return pixels;
+    }
+};
 
 // Most PNGs take the short way; the rest, and JPEGs, go to SDL_image, decoded as what the header says
 // they are (`format`), so no other decoder gets to read the bytes, and converted.
@@ -102,18 +140,8 @@ std::unique_ptr<soft::Pixels> DecodePixels(std::string_view bytes, const char* f
             return nullptr;
         }
     }
-    auto load = GeneralDecoder(why);
-    if (!load) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? load(rw, 1, format) : nullptr;
-    if (!s) {
-        *why = SDL_GetError();  // SDL_image reports through SDL's error
-        return nullptr;
-    }
-    auto pixels = PixelsOfSurface(s);
-    SDL_FreeSurface(s);
-    if (!pixels) *why = std::string("could not be converted: ") + SDL_GetError();
-    return pixels;
+    const GeneralDecoder* decoder = GeneralDecoder::Get(why);
+    return decoder ? decoder->Decode(bytes, format, why) : nullptr;
 }
 
 // The header's size, or null with the reason the picture is refused.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ TEST_F(RoundRules, StartingBetIsTheLevelNearestATenthOfTheDiamonds) {
     };
     for (const Case c : {Case{2500, -1, 100},   // c = 250: 100 is nearest
                          Case{300, -1, 50},     // c = 30: 10 and 50 tie, 10 wins, raised to the second level
+                         Case{3000, -1, 100},   // c = 300: 100 and 500 tie, the first of them wins
+                         Case{3009.9, -1, 100}, // the whole diamonds, a tenth rounded down: c = 300 again
+                         Case{104990, -1, 500}, // c = 10499: 500 is 9999 away, near enough
+                         Case{105000, -1, 50},  // c = 10500: 500 is 10000 away, too far for any level
                          Case{2500, 1, 100},    // a remembered index below 2 is not used
                          Case{0, 3, 500},       // a remembered index of 2 or more is
                          Case{1e300, -1, 50},   // every level farther than 9999: the second level
@@ -224,6 +229,19 @@ TEST_F(RoundRules, SummaryCreditsTheProfile) {
     EXPECT_EQ(G::PlayerXpNumber(), 5);
     EXPECT_EQ(D::playerEarnZhuanshiLastSpin(), 7);
     EXPECT_EQ(D::playerLostZhuanshiCountForGame(), 2);
+}
+
+// A chest holds any whole number of coins from 300 to 799, both ends included.
+TEST_F(RoundRules, ChestCoinsSpanTheirWholeRange) {
+    eng::Random random(5);
+    int least = 1 << 30, most = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int coins = R::BoxCoins(random);
+        least = std::min(least, coins);
+        most = std::max(most, coins);
+    }
+    EXPECT_EQ(least, 300);
+    EXPECT_EQ(most, 799);
 }
 
 // A cell whose mark was hidden by its completed pattern used to pay again on every later daub.

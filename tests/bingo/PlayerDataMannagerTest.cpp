@@ -60,6 +60,10 @@ TEST(PlayerDataMannager, InventoryChangesFloorAtZeroAndSaveOnRequest) {
     EXPECT_EQ(D::GetToolsCount(ItemType::Diamond), -1);
     D::ChangeToolsCount(ItemType::Coin, 2147483647, true);  // no wrap-around
     EXPECT_EQ(D::GetToolsCount(ItemType::Coin), 2147483647);
+    // A negative count in the stored text (a damaged save) reads as none, not as a debt.
+    D::SetPlayerGameToolsData(R"({"Bingo":-3,"AddXp":4})");
+    EXPECT_EQ(D::GetToolsCount(ItemType::Bingo), 0);
+    EXPECT_EQ(D::GetToolsCount(ItemType::Xp), 4);
 }
 
 TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
@@ -100,11 +104,15 @@ TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
     EXPECT_TRUE(D::yaZhuLevel().empty());
     EXPECT_EQ(D::GetYaZhulevelIndex(5), 0);
 
-    for (int i = 0; i < 200; ++i) {
+    // Growth per second: every whole number from 10 to 199, the ends included.
+    int least = 1000, most = 0;
+    for (int i = 0; i < 5000; ++i) {
         int add = D::bigJiangAddPerSecode();
-        ASSERT_GE(add, 10);
-        ASSERT_LE(add, 199);
+        least = std::min(least, add);
+        most = std::max(most, add);
     }
+    EXPECT_EQ(least, 10);
+    EXPECT_EQ(most, 199);
 }
 
 TEST(PlayerDataMannager, JackpotMembersReadBackWhatWasLastWrittenInEveryRoom) {
@@ -222,6 +230,23 @@ TEST(PlayerDataMannager, TargetBagHoldsTenDrawsPerCardCount) {
     EXPECT_EQ(list, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4}));
 }
 
+// A new bag is shuffled twice: the list shuffle once leaves the one-card bag's 2 late in the bag (on
+// average at place 4.87 of 0..9, first only 7.8 % of the time); twice it comes at any place about as often.
+TEST(PlayerDataMannager, TargetBagsTwoBingoRoundComesAtAnyPlace) {
+    test::Harness h;
+    const int bags = 5000;  // a fresh store: each ten draws are one whole bag
+    double placeSum = 0;
+    int first = 0;
+    for (int b = 0; b < bags; ++b)
+        for (int place = 0; place < 10; ++place)
+            if (D::NowPlayerNeedGetBingoCount(1) == 2) {
+                placeSum += place;
+                first += place == 0 ? 1 : 0;
+            }
+    EXPECT_NEAR(placeSum / bags, 4.5, 0.17);
+    EXPECT_NEAR(static_cast<double>(first) / bags, 0.098, 0.017);
+}
+
 TEST(PlayerDataMannager, NumbersForRangeDrawFromASharedPool) {
     test::Harness h;
     auto& pool = D::canUseNumbers();
@@ -254,6 +279,11 @@ TEST(PlayerDataMannager, NumbersForRangeDrawFromASharedPool) {
     EXPECT_EQ(pool.size(), 13u);
     for (int v : left) EXPECT_EQ(std::count(pool.begin(), pool.end(), v), 1);
 
+    // Numbers of the next range left in the pool stay out of a draw, the range's end among them.
+    for (int i = 0; i < 20; ++i) {
+        D::CreateNumbersForRange(16, 31, 5, true);
+        for (int v : D::CreateNumbersForRange(1, 16, 5, false)) ASSERT_LE(v, 15);
+    }
     EXPECT_EQ(D::CreateNumbersForRange(1, 4, 5, true).size(), 3u);  // the range is smaller than asked
     EXPECT_TRUE(D::CreateNumbersForRange(5, 5, 3, true).empty());
     EXPECT_TRUE(D::CreateNumbersForRange(1, 16, 0, true).empty());

@@ -72,16 +72,20 @@ struct CardFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(CardFixture, DealsFiveDistinctNumbersPerColumnInCellOrder) {
+    std::set<int> dealt;
     for (int round = 0; round < 50; ++round) {
         std::vector<int> numbers = RaltoGird::DealNumbers();
         ASSERT_EQ(numbers.size(), 25u);
         EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 25u);
+        dealt.insert(numbers.begin(), numbers.end());
         for (int i = 0; i < 25; ++i) {
             int h = i / 5;
             EXPECT_GE(numbers[i], 15 * h + 1);
             EXPECT_LE(numbers[i], 15 * h + 15);
         }
     }
+    // Over fifty cards every number of every column comes up, the top one of each column too.
+    EXPECT_EQ(dealt.size(), 75u);
     // The centre keeps its dealt number; the label shows the number and the mark is hidden.
     BingoGirdNode* centre = grid->GetNode(2, 2);
     ASSERT_NE(centre->text.Get(), nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,23 +186,59 @@ TEST(PngReader, RefusesDamageAndLeavesOtherKindsToTheGeneralDecoder) {
     EXPECT_NE(sprite->surface(), nullptr);
 }
 
-// What the screenshot writer writes reads back to the same pixels.
+// Pixels as ARGB, whatever the surface's format (an opaque picture reads back without alpha).
+std::vector<std::uint32_t> Argb(SDL_Surface* s) {
+    std::vector<std::uint32_t> out;
+    if (!s) return out;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    for (int y = 0; y < c->h; ++y)
+        for (int x = 0; x < c->w; ++x) out.push_back(At(c, x, y));
+    SDL_FreeSurface(c);
+    return out;
+}
+
+// What the screenshot writer writes reads back to the same pixels, through libpng and through our reader:
+// pictures with and without transparency, all literals, long runs to the left and above, lines too long
+// for a match to reach the line above, and enough data for several image chunks.
 TEST(PngReader, ReadsBackWhatTheWriterWrites) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<std::uint32_t(int x, int y)> pixel;
+    };
+    std::mt19937 rng(7);
+    auto noise = [&rng](std::uint32_t alpha) { return [&rng, alpha](int, int) { return (rng() & 0xFFFFFFu) | alpha; }; };
+    const Case cases[] = {
+        {"transparent noise", 50, 30, [&rng](int x, int) { return rng() | (x % 3 ? 0xFF000000u : 0); }},
+        {"opaque noise in several chunks", 300, 300, noise(0xFF000000u)},
+        {"flat", 700, 40, [](int, int) { return 0xFF2050A0u; }},
+        {"vertical gradient", 640, 64, [](int, int y) { return 0xFF000000u | (y * 3u) << 16 | (200u - y) << 8 | 7u; }},
+        {"horizontal gradient", 640, 8, [](int x, int) { return 0xFF000000u | (x & 255u) << 8; }},
+        {"two-pixel stripes", 301, 9, [](int x, int y) { return (x / 2 + y) % 2 ? 0xFFFFFFFFu : 0xFF102030u; }},
+        {"opaque line beyond the window", 11000, 3, [](int x, int y) { return 0xFF000000u | ((x / 40 + y) % 5) * 0x303030u; }},
+        {"translucent line beyond the window", 8200, 3, [](int x, int) { return 0x80000000u | (x / 100) * 0x10203u; }},
+        {"one pixel", 1, 1, [](int, int) { return 0x7F123456u; }},
+    };
     test::TempDir dir;
-    const int w = 50, h = 30;
-    std::vector<std::uint32_t> argb(w * h);
-    for (int i = 0; i < w * h; ++i) argb[i] = static_cast<std::uint32_t>(i * 2654435761u) | (i % 3 ? 0xFF000000u : 0);
-    const std::string file = (dir.path / "shot.png").string();
-    std::string why;
-    ASSERT_TRUE(eng::WritePng(file, argb.data(), w, h, w * 4, &why)) << why;
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    std::string bytes(static_cast<std::size_t>(SDL_RWsize(rw)), '\0');
-    SDL_RWread(rw, bytes.data(), 1, bytes.size());
-    SDL_RWclose(rw);
-    std::unique_ptr<eng::soft::Pixels> back = eng::DecodeCommonPng(bytes, &why);
-    ASSERT_NE(back, nullptr) << why;
-    int differ = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) differ += back->Row(y)[x] != argb[y * w + x];
-    EXPECT_EQ(differ, 0);
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) argb[static_cast<std::size_t>(y) * c.w + x] = c.pixel(x, y);
+        const std::string file = (dir.path / "shot.png").string();
+        std::string why;
+        ASSERT_TRUE(eng::WritePng(file, argb.data(), c.w, c.h, c.w * 4, &why)) << c.name << ": " << why;
+        SDL_Surface* general = IMG_Load(file.c_str());
+        ASSERT_NE(general, nullptr) << c.name << ": " << IMG_GetError();
+        EXPECT_TRUE(Argb(general) == argb) << c.name << " through libpng";
+        SDL_FreeSurface(general);
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        std::string bytes(static_cast<std::size_t>(SDL_RWsize(rw)), '\0');
+        SDL_RWread(rw, bytes.data(), 1, bytes.size());
+        SDL_RWclose(rw);
+        std::unique_ptr<eng::soft::Pixels> ours = eng::DecodeCommonPng(bytes, &why);
+        ASSERT_NE(ours, nullptr) << c.name << ": " << why;
+        std::vector<std::uint32_t> back;
+        for (int y = 0; y < ours->height; ++y) back.insert(back.end(), ours->Row(y), ours->Row(y) + ours->width);
+        EXPECT_TRUE(back == argb) << c.name << " through our reader";
+    }
 }

@@ -7,5 +7,7 @@ TEST(RelaunchTest, MemorySettingsLeaveTheEnvironmentsOwnTheLastWord) {
     const std::string ours = eng::platform::MemoryTunables(nullptr);
     EXPECT_NE(ours.find("glibc.malloc.hugetlb=1"), std::string::npos);
     EXPECT_EQ(eng::platform::MemoryTunables(""), ours);
-    EXPECT_EQ(eng::platform::MemoryTunables("glibc.malloc.hugetlb=0"), ours + ":glibc.malloc.hugetlb=0");
+    const std::string mixed = eng::platform::MemoryTunables("glibc.malloc.hugetlb=0");
+    EXPECT_EQ(mixed, ours + ":glibc.malloc.hugetlb=0");
+    EXPECT_EQ(eng::platform::MemoryTunables(mixed.c_str()), mixed) << "a program handing on to the next adds nothing";
 }

@@ -175,3 +175,47 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
     }
 }
+
+// Scaled rows are mixed four pixels at a time where they can be; every pixel must come out as it does drawn
+// on its own, for see-through, opaque and transparent samples, tinted or faded, blended or stored, whatever
+// the row's length and the taps' weights.
+TEST(SoftBlend, ScaledRowsFourAtATimeMatchOneAtATime) {
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const int w = 53;
+    std::vector<std::uint32_t> row0(w), row1(w);
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() % 256;
+        row0[x] = (next() & 0xFFFFFFu) | alpha << 24;
+        row1[x] = (next() & 0xFFFFFFu) | (x % 5 == 0 ? 0u : 255u) << 24;
+    }
+    const soft::RowSpan unknown{0, w, 0, 0, false, 0};
+    const soft::Rgba8 mods[] = {{}, {200, 120, 40, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
+    for (int n : {1, 3, 4, 7, 8, 31, 90}) {
+        std::vector<int> left(n), right(n), fx(n);
+        for (int i = 0; i < n; ++i) {
+            left[i] = std::min(w - 1, i * w / n);
+            right[i] = std::min(w - 1, left[i] + 1);
+            fx[i] = static_cast<int>(next() % 257);  // 0 and 256 included
+        }
+        for (const soft::Rgba8& mod : mods)
+            for (bool blend : {true, false})
+                for (int fy : {0, 77, 256}) {
+                    std::vector<std::uint32_t> whole(n), single(n);
+                    for (int i = 0; i < n; ++i) whole[i] = single[i] = next();
+                    soft::ScaleRow(whole.data(), row0.data(), row1.data(), unknown, unknown, fy, left.data(),
+                                   right.data(), fx.data(), n, mod, blend);
+                    for (int i = 0; i < n; ++i)
+                        soft::ScaleRow(single.data() + i, row0.data(), row1.data(), unknown, unknown, fy,
+                                       left.data() + i, right.data() + i, fx.data() + i, 1, mod, blend);
+                    ASSERT_EQ(whole, single) << n << " pixels, alpha " << int(mod.a) << " blend " << blend << " fy " << fy;
+                    std::vector<std::uint32_t> resampled(n), one(n);
+                    soft::ResampleRow(resampled.data(), row0.data(), row1.data(), fy, left.data(), right.data(),
+                                      fx.data(), n);
+                    for (int i = 0; i < n; ++i)
+                        soft::ResampleRow(one.data() + i, row0.data(), row1.data(), fy, left.data() + i, right.data() + i,
+                                          fx.data() + i, 1);
+                    ASSERT_EQ(resampled, one) << n << " pixels resampled";
+                }
+    }
+}

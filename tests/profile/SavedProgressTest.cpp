@@ -4,6 +4,7 @@
 #include <set>
 
 #include "bingo/PlayerDataMannager.h"
+#include "bingo/RaltoSumaryCtrl.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Text.h"
 #include "profile/PlayerGlobalData.h"
@@ -155,6 +156,72 @@ TEST(SavedProgress, GarbageInEveryKeyStartsWithDefaults) {
     EXPECT_EQ(h.rt().prefs().GetString("PlayerDiamonCountHelder"), "31");
     EXPECT_TRUE(eng::ParseJson(h.rt().prefs().GetString("PlayerGameToolsData")).has_value());
     EXPECT_TRUE(eng::ParseJson(h.rt().prefs().GetString("gameDataBigJiangData")).has_value());
+}
+
+// Every value is read from and written to the key the saves already on players' devices hold: a key
+// spelt differently would start each of them afresh. Each row stores a value no default has under the
+// key, reads it back through the store, then writes another through the store and finds it under the key.
+TEST(SavedProgress, EveryValueIsReadAndWrittenUnderItsOwnKey) {
+    struct IntValue {
+        const char* key;
+        int (*get)();
+        void (*set)(int);
+    };
+    const IntValue ints[] = {
+        {"PlayerCoinCount", P::PlayerCoinCount, P::SetPlayerCoinCount},
+        {"PlayerXpNumber", P::PlayerXpNumber, P::SetPlayerXpNumber},
+        {"PlayerCurrentLevel", P::PlayerCurrentLevel, P::SetPlayerCurrentLevel},
+        {"playerPalyRaltoTimes", P::playTimes, P::SetplayTimes},
+        {"PlayerGameRateState", P::gameRateState, P::SetgameRateState},
+        {"playerGameRateLastKey", P::gameRateLastLevel, P::SetgameRateLastLevel},
+        {"PlayerBuyRemoveAd", P::playerBuyRemoveAd, P::SetplayerBuyRemoveAd},
+        {"playerPlayCurrentLevelTimes", P::playerPlayerCurrentlevelTimes, P::SetplayerPlayerCurrentlevelTimes},
+        {"PlayerSetSoundEffect", P::PlayerSetSoundEffect, P::SetPlayerSetSoundEffect},
+        {"PlayerSetBackgroundMusic", P::PlayerSetBackgroundMusic, P::SetPlayerSetBackgroundMusic},
+        {"systemyCallNumberSpeedLevel", D::systemyCallNumberSpeedLevel, D::SetsystemyCallNumberSpeedLevel},
+        {"vdioBingoIsAutoSelectNumberKey", D::vdioBingoIsAutoSelectNumber, D::SetvdioBingoIsAutoSelectNumber},
+        {"bingoPlayerLastCardCountKey", D::playerLastCardCount, D::SetplayerLastCardCount},
+        {"playerEarnZhuanshiCountForGame", D::playerEarnZhuanshiCountForGame, D::SetplayerEarnZhuanshiCountForGame},
+        {"playerLostZhuanshiCountForGameKey", D::playerLostZhuanshiCountForGame,
+         D::SetplayerLostZhuanshiCountForGame},
+        {"playerEarnZhuanshiLastSpin", D::playerEarnZhuanshiLastSpin, D::SetplayerEarnZhuanshiLastSpin},
+        {"playerNowSpinTime", S::playerNowSpinTime, S::SetplayerNowSpinTime},
+        {"playerStartCoinCount", S::playerStartCoinCount, S::SetplayerStartCoinCount},
+        {"playerLastUpLevelSpinTimes", S::playerLastUpLevelSpinTimes, S::SetplayerLastUpLevelSpinTimes},
+        {"GetContiuneBtnTimes", RaltoSumaryCtrl::ContiuneBtnTimes, RaltoSumaryCtrl::SetContiuneBtnTimes},
+    };
+    struct TextValue {
+        const char* key;
+        std::string (*get)();
+        void (*set)(const std::string&);
+        const char* stored;
+        const char* written;
+    };
+    const TextValue texts[] = {
+        {"PlayerDiamonCountHelder", P::PlayerDiamonCountHelder, P::SetPlayerDiamonCountHelder, "12.5", "40"},
+        {"playerInstallAppTime", P::playerInstallAppTime, P::SetplayerInstallAppTime, "637500000000000000",
+         "637500000000000001"},
+        {"playerHeadPicUseIndex", P::playerUseHeadPicIndex, P::SetplayerUseHeadPicIndex, "3", "-1"},
+        {"PlayerLastGetSpecitBounsTime", P::PlayerLastGetSpecitBounsTime, P::SetPlayerLastGetSpecitBounsTime,
+         "637500000000000002", "637500000000000003"},
+    };
+    test::Harness h;
+    eng::Prefs& p = h.rt().prefs();
+    int value = 7;
+    for (const IntValue& row : ints) {
+        SCOPED_TRACE(row.key);
+        p.SetInt(row.key, ++value);
+        EXPECT_EQ(row.get(), value);
+        row.set(value + 100);
+        EXPECT_EQ(p.GetInt(row.key), value + 100);
+    }
+    for (const TextValue& row : texts) {
+        SCOPED_TRACE(row.key);
+        p.SetString(row.key, row.stored);
+        EXPECT_EQ(row.get(), row.stored);
+        row.set(row.written);
+        EXPECT_EQ(p.GetString(row.key), row.written);
+    }
 }
 
 namespace {
