@@ -173,6 +173,17 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         ASSERT_EQ(got.opaqueLast, want.opaqueLast);
         ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
         if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        // A picture known to be opaque measures its rows without looking at their alpha.
+        std::vector<std::uint32_t> solid = row;
+        for (std::uint32_t& p : solid) p |= 0xFF000000u;
+        const soft::Pixels known(solid.data(), static_cast<int>(solid.size()), 1, static_cast<int>(solid.size()) * 4, true);
+        const soft::RowSpan all = measured(solid), quick = known.rows[0];
+        ASSERT_EQ(quick.opaqueFirst, all.opaqueFirst);
+        ASSERT_EQ(quick.opaqueLast, all.opaqueLast);
+        ASSERT_EQ(quick.first, all.first);
+        ASSERT_EQ(quick.last, all.last);
+        ASSERT_EQ(quick.opaqueUniform, all.opaqueUniform);
+        ASSERT_EQ(quick.opaqueColor, all.opaqueColor);
     }
 }
 
