@@ -123,6 +123,8 @@ public:
     void UpDateAllBingoCount();
     // Whether this round has been ended (and not resumed by bought time since).
     bool roundEnded() const { return m_RoundEnded; }
+    // Leaving for the summary or the bet screen: the screen fades out and closes itself.
+    bool closing() const { return m_Closing; }
 
     // ---- pages ----
     void OnClickChangeCardBtn();

@@ -215,7 +215,9 @@ void RaltoReadingUICtrl::OnBuyCoinSucess(int count) {
 // ---------------------------------------------------------------- bonus-pool tip
 
 void RaltoReadingUICtrl::ShowBoundPoolTip(const eng::Action<>& callback) {
+    // A round that is over or being left has no one to tell: the tip would pause whatever comes next.
     if (D::gameState() == GameState::GameOver) return;
+    if (BingoGameUiCtrl* round = Round(); round && round->closing()) return;
     RoundSound::Play("bonus_get");
     D::gameState() = GameState::Stop;
     Show(m_BoundsPoolTip.Get(), true);

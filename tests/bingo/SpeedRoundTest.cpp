@@ -733,6 +733,29 @@ TEST_F(SpeedRound, BackHomeButtonOpensTheLobbyFirstAndClosesTheRound) {
     EXPECT_EQ(BingoGameUiCtrl::instance(), nullptr);
 }
 
+TEST_F(SpeedRound, AFirstDiamondDaubedJustBeforeLeavingOpensNoTipAndTheNextRoundPlays) {
+    D::SetplayerGameDiamonCount(0);
+    Play(1);
+    BingoGirdNode* diamond = nullptr;
+    for (int n = 1; n <= 75 && !diamond; ++n)
+        if (BingoGirdNode* c = CellWith(0, n); c && !(c->hori == 2 && c->vert == 2)) diamond = c;
+    ASSERT_NE(diamond, nullptr);
+    diamond->SetNodeItemType(ItemType::Diamond, false);
+    CallBall(diamond->number);
+    TapCell(diamond);
+    ASSERT_EQ(diamond->itemState, ItemState::Selected);
+    EXPECT_EQ(D::playerGameDiamonCount(), 1);
+    // Left before the diamond's flourish: the fading screen shows no tip and pauses nothing.
+    ASSERT_TRUE(h.Tap("Canvas/UIRoot/BingoGame/Tools/BackHome"));
+    h.Step(1.1);
+    EXPECT_EQ(BingoGameUiCtrl::instance(), nullptr);
+    EXPECT_FALSE(Sounded("bonus_get"));
+    EXPECT_NE(D::gameState(), GameState::Stop);
+    EXPECT_EQ(D::playerGameDiamonCount(), 1);
+    Play(1);
+    EXPECT_FALSE(Sounded("bonus_get"));
+}
+
 // ---------------------------------------------------------------- the HUD's own rules
 
 TEST_F(SpeedRound, HudWritesTheClockAndColoursBallsByColumn) {
