@@ -95,13 +95,15 @@ TEST(SoftBlend, WideAndSinglePixelBlendsAgree) {
 // own, over rectangles, rounded ones, circles, ellipses and rings of every proportion, gradients and tints.
 TEST(SoftBlend, ShapeRasterEqualsEachPixelWorkedOutAlone) {
     std::vector<ShapeRasterKey> keys;
-    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 7}, {8, 8}, {33, 9}, {9, 33}, {64, 40}, {101, 57}, {300, 62}};
+    const int sizes[][2] = {{1, 1},   {2, 3},    {7, 7},     {8, 8},    {33, 9},
+                            {9, 33},  {64, 40},  {101, 57},  {300, 62}, {250, 140}, {41, 200}};
     for (const auto& wh : sizes)
         for (ShapeKind kind : {ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ellipse})
             for (int radius : {0, 3, 31, 200})
                 for (int ring : {0, 1, 4, 40})
                     for (GradientDir dir : {GradientDir::None, GradientDir::Vertical, GradientDir::Horizontal}) {
                         if (kind != ShapeKind::RoundedRect && radius != 0) continue;
+                        if (wh[0] * wh[1] > 20000 && kind != ShapeKind::Ellipse) continue;  // big: ellipses' bounds
                         ShapeRasterKey k{kind, wh[0], wh[1], radius, ring, dir};
                         if (dir != GradientDir::None) k.from = 0xFFE066FFu, k.to = 0x2A5CFF80u;
                         if (ring == 4) k.tint = 0x7A4A00C0u;
@@ -172,7 +174,9 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         ASSERT_EQ(got.opaqueFirst, want.opaqueFirst);
         ASSERT_EQ(got.opaqueLast, want.opaqueLast);
         ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
-        if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        if (want.opaqueLast > want.opaqueFirst) {
+            ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        }
         // A picture known to be opaque measures its rows without looking at their alpha.
         std::vector<std::uint32_t> solid = row;
         for (std::uint32_t& p : solid) p |= 0xFF000000u;
