@@ -22,6 +22,8 @@
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
+#include "engine/Prefs.h"
 #include "engine/Node.h"
 #include "engine/NullAudioBackend.h"
 #include "engine/ui/CanvasGroup.h"
@@ -365,6 +367,8 @@ TEST_F(SpeedRound, PowerMeterChargesFiresCoolsDownAndPicksTheNext) {
     // The third daub fires: a coin item lands on a free cell and one is taken from stock.
     EXPECT_TRUE(Sounded("powerup_use"));
     EXPECT_EQ(D::GetToolsCount(ItemType::Coin), 4);
+    // Saved at once: leaving the game now does not give the spent power-up back.
+    EXPECT_EQ(eng::ParseJson(h.rt().prefs().GetString("PlayerGameToolsData")).value()["AddCoin"], 4);
     h.Step(1.0);
     EXPECT_EQ(card(0).GetNodesByType(ItemType::Coin).size(), coinCells + 1);
     EXPECT_EQ(t.shownTip(), PowerTipType::PowerUp);
