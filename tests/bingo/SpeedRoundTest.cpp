@@ -585,6 +585,26 @@ TEST_F(SpeedRound, ADaubedItemFliesOffWholeWithItsMark) {
     EXPECT_LT(group->tint.a, 0.9f);
 }
 
+// Only a daub that raises the card's count is a bingo: a later daub that completes nothing new plays no
+// bingo sound again.
+TEST_F(SpeedRound, ADaubThatCompletesNoNewLineIsNoBingo) {
+    Play(1);
+    RaltoGamePanelCtrl& p = card(0);
+    for (int v = 0; v < 4; ++v) p.gird()->GetNode(0, v)->SetNodeSelectd(true, true, false);
+    CallBall(p.gird()->GetNode(0, 4)->number);
+    p.OnClickGrid(&p, 0, 4);
+    ASSERT_EQ(p.bingoCount(), 1);
+    EXPECT_TRUE(Sounded("bingo1"));
+    sounds.clear();
+    BingoGirdNode* other = p.gird()->GetNode(3, 1);
+    CallBall(other->number);
+    p.m_PanelCanOpretion = true;
+    p.OnClickGrid(&p, 3, 1);
+    EXPECT_EQ(other->itemState, ItemState::Selected);
+    EXPECT_EQ(p.bingoCount(), 1);
+    EXPECT_FALSE(Sounded("bingo1"));
+}
+
 TEST_F(SpeedRound, RocketOnALineMissingOneCellCompletesThatLine) {
     Play(1);
     RaltoGamePanelCtrl& p = card(0);
