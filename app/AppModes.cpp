@@ -227,6 +227,9 @@ std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const st
     double end = rt.clock.time + settle;
     while (rt.clock.time + 1e-9 < end) rt.Tick(kFrame);
     if (!UIManager::instance()->IsOpen(asset)) {
+        // A round played past its end closes itself for the summary: say that, not whatever was logged last.
+        if (asset == &UIType::RaltoMainGame || asset == &UIType::VdioBingoMainGame)
+            return "screen '" + screen + "' closed before the shot: its round was over; ask for fewer --played seconds";
         std::string why = rt.logLines.empty() ? "it did not open" : rt.logLines.back();
         return "screen '" + screen + "' could not be built (" + why + ")";
     }

@@ -392,7 +392,14 @@ void BingoToolUiCtrl::ShowPowerUp() {
         s->node()->SetActive(true);
         s->SetValueWithoutNotify(1);
     }
+    if (auto* s = m_CoolDownSlider.Get()) s->node()->SetActive(false);
     ShowPowerTip(PowerTipType::PowerUp);
+    // A cool-down left over from the item before may have put the no-power picture up meanwhile (with
+    // several cards one ball can charge the meter more than once): light the item being powered.
+    if (m_CurrentType != ItemType::None && m_IconShowsType != m_CurrentType) {
+        SetIconPicture(GetFlyPreFabByItemType(m_CurrentType), D::ToolsOnGirdColor);
+        m_IconShowsType = m_CurrentType;
+    }
     TintPowerIcon({1, 1, 1, 1});
     StartRoutine(RoundDelay(1.0, [this] { ShowCoolDown(); }));
 }

@@ -19,6 +19,19 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ANDROID AND CMAKE_CXX_COMPILER_ID 
         -Wl,--defsym=Wayland_ShowMessageBox=DabblyNoMessageBox)
     set(DABBLY_HEADLESS_SDL_LIBRARIES ${DABBLY_SDL2_TTF_STATIC} ${DABBLY_SDL2_STATIC} PkgConfig::DABBLY_HEADLESS_DEPS
         ${CMAKE_DL_LIBS} Threads::Threads m)
+    # SQLite and libdeflate static too where they can be: their thousands of symbol look-ups at every start
+    # are made once, when the program is linked.
+    find_library(DABBLY_SQLITE3_STATIC NAMES libsqlite3.a)
+    find_library(DABBLY_DEFLATE_STATIC NAMES libdeflate.a)
+    foreach(lib DABBLY_SQLITE3_STATIC DABBLY_DEFLATE_STATIC)
+      if(${lib})
+        list(PREPEND DABBLY_HEADLESS_SDL_LIBRARIES ${${lib}})
+      endif()
+    endforeach()
+    # And the C++ runtime (not under the sanitizers, which must see its allocations).
+    if(NOT DABBLY_SANITIZE)
+      list(APPEND DABBLY_HEADLESS_SDL_LINK_OPTIONS -static-libstdc++ -static-libgcc)
+    endif()
     include(CheckCXXSourceCompiles)
     set(CMAKE_REQUIRED_INCLUDES ${SDL2_INCLUDE_DIRS})
     set(CMAKE_REQUIRED_LINK_OPTIONS ${DABBLY_HEADLESS_SDL_LINK_OPTIONS})

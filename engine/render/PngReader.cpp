@@ -97,7 +97,36 @@ void UnfilterPixels(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* 
 }
 #endif
 
+// The "sub" filter of 3- or 4-byte pixels: each pixel's bytes added to the left one's, a word at a time
+// with no carry between bytes. A 3-byte pixel is read as a word with the next pixel's first byte (summed,
+// never kept) and stored as a word too: that byte is the next pixel's, read before the store lands on it
+// and stored right after; only the row's last pixel is stored as 3 bytes (the next byte starts a row).
+inline std::uint32_t AddBytes(std::uint32_t a, std::uint32_t b) {
+    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+}
+template <int Bpp>
+void UnfilterSub(std::uint8_t* row, std::size_t n) {
+    if (n < Bpp) return;
+    std::uint32_t left = 0, v;
+    std::memcpy(&v, row, 4);
+    std::size_t i = 0;
+    for (; i + Bpp < n; i += Bpp) {
+        left = AddBytes(v, left);
+        std::memcpy(&v, row + i + Bpp, 4);
+        std::memcpy(row + i, &left, 4);
+    }
+    left = AddBytes(v, left);
+    std::memcpy(row + i, &left, Bpp);
+}
+
 bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n, int bpp) {
+    if (filter == 1 && bpp >= 3) {  // the commonest filter of the game's own pictures
+        if (bpp == 3)
+            UnfilterSub<3>(row, n);
+        else
+            UnfilterSub<4>(row, n);
+        return true;
+    }
 #if defined(__GNUC__) || defined(__clang__)
     if (bpp >= 3 && filter != 0 && filter != 2) {
         if (filter > 4) return false;
@@ -135,15 +164,28 @@ std::unique_ptr<soft::Pixels> DecodeCommonPng(std::string_view bytes, std::strin
     bool transparency = false;
     // Scratch kept from picture to picture (a screen decodes dozens): fresh memory costs a page fault
     // for every 4 KB the first time it is touched.
-    thread_local std::vector<std::uint8_t> packed, raw;
+    thread_local std::vector<std::uint8_t> packed;
+    struct Raw {  // never cleared: inflating fills it
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t size = 0;
+        std::uint8_t* Reserve(std::size_t n) {
+            if (n > size) bytes.reset(new std::uint8_t[n]), size = n;
+            return bytes.get();
+        }
+    };
+    thread_local Raw raw;
     struct Trim {  // a rare huge picture's memory is not kept
         ~Trim() {
             constexpr std::size_t kKeep = 8u << 20;
             if (packed.capacity() > kKeep) std::vector<std::uint8_t>().swap(packed);
-            if (raw.capacity() > kKeep) std::vector<std::uint8_t>().swap(raw);
+            if (raw.size > kKeep) raw = Raw{};
         }
     } trim;
     packed.clear();
+    // One image data chunk (as the game's pictures have) is inflated where it lies; several are joined.
+    const std::uint8_t* image = nullptr;
+    std::size_t imageBytes = 0;
+    int imageChunks = 0;
     bool ended = false;
     for (std::size_t at = 8; at < size && !ended;) {
         if (size - at < 12) return fail("truncated chunk");
@@ -181,27 +223,30 @@ std::unique_ptr<soft::Pixels> DecodeCommonPng(std::string_view bytes, std::strin
             for (std::uint32_t i = 0; i < len; ++i) palette[i] = (palette[i] & 0xFFFFFFu) | std::uint32_t{data[i]} << 24;
             transparency = len > 0;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            packed.insert(packed.end(), data, data + len);
+            if (++imageChunks == 2) packed.assign(image, image + imageBytes);
+            if (imageChunks >= 2) packed.insert(packed.end(), data, data + len);
+            image = data, imageBytes = len;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
         } else if (!(type[0] & 0x20)) {
             return fail("unsupported");  // a critical chunk we do not know
         }
     }
-    if (packed.empty()) return fail("no image data");
+    if (imageChunks >= 2) image = packed.data(), imageBytes = packed.size();
+    if (imageBytes == 0) return fail("no image data");
     if (colourType == 3 && paletteSize == 0) return fail("bad palette");
 
     const int channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 3 ? 1 : colourType == 4 ? 2 : 4;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
     // Bytes to spare after the rows: pixels are read 8 bytes at a time.
     const std::size_t rawBytes = (rowBytes + 1) * height;
-    raw.resize(rawBytes + 8);
+    std::uint8_t* const rows = raw.Reserve(rawBytes + 8);
     {
         std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
             libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         if (!inflater) return fail("out of memory");
         // The data must fill the picture exactly: anything shorter or longer is a damaged file.
-        if (libdeflate_zlib_decompress(inflater.get(), packed.data(), packed.size(), raw.data(), rawBytes,
+        if (libdeflate_zlib_decompress(inflater.get(), image, imageBytes, rows, rawBytes,
                                        nullptr) != LIBDEFLATE_SUCCESS)
             return fail("damaged image data");
     }
@@ -213,7 +258,7 @@ std::unique_ptr<soft::Pixels> DecodeCommonPng(std::string_view bytes, std::strin
     std::vector<std::uint8_t> zeros(rowBytes + 8, 0);
     const std::uint8_t* prev = zeros.data();
     for (std::uint32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = raw.data() + (rowBytes + 1) * y;
+        std::uint8_t* row = rows + (rowBytes + 1) * y;
         std::uint8_t* px = row + 1;
         if (!Unfilter(row[0], px, prev, rowBytes, channels)) return fail("damaged image data (filter)");
         prev = px;
@@ -223,8 +268,17 @@ std::unique_ptr<soft::Pixels> DecodeCommonPng(std::string_view bytes, std::strin
                 for (std::uint32_t x = 0; x < width; ++x) out[x] = 0xFF000000u | px[x] * 0x010101u;
                 break;
             case 2:
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                // R, G, B read as one word (the next byte rides along and is shifted out).
+                for (std::uint32_t x = 0; x < width; ++x, px += 3) {
+                    std::uint32_t v;
+                    std::memcpy(&v, px, 4);
+                    out[x] = 0xFF000000u | __builtin_bswap32(v) >> 8;
+                }
+#else
                 for (std::uint32_t x = 0; x < width; ++x, px += 3)
                     out[x] = 0xFF000000u | std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+#endif
                 break;
             case 3:
                 for (std::uint32_t x = 0; x < width; ++x) {
@@ -237,8 +291,17 @@ std::unique_ptr<soft::Pixels> DecodeCommonPng(std::string_view bytes, std::strin
                     out[x] = std::uint32_t{px[1]} << 24 | px[0] * 0x010101u;
                 break;
             default:
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                // R, G, B, A read as one word: red and blue change places.
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    std::uint32_t v;
+                    std::memcpy(&v, px + 4 * x, 4);
+                    out[x] = (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+                }
+#else
                 for (std::uint32_t x = 0; x < width; ++x, px += 4)
                     out[x] = std::uint32_t{px[3]} << 24 | std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+#endif
                 break;
         }
         pixels->MeasureRow(static_cast<int>(y));

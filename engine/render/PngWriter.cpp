@@ -51,9 +51,9 @@ private:
 class ScreenDeflate {
 public:
     explicit ScreenDeflate(ChunkFile& file) : file_(file) {
-        out_.reserve(kChunkBytes + 64);
-        out_.push_back(0x78);  // deflate, 32 KB window
-        out_.push_back(0x01);  // no dictionary, fastest (the header's check bits make it a multiple of 31)
+        Reserve(16);
+        out_[used_++] = 0x78;  // deflate, 32 KB window
+        out_[used_++] = 0x01;  // no dictionary, fastest (the header's check bits make it a multiple of 31)
         Bits(0b011, 3);        // the last block, fixed codes
     }
 
@@ -61,48 +61,46 @@ public:
     // the first line. `bpp` is the distance to the same channel of the pixel to the left.
     void Line(const std::uint8_t* line, std::size_t n, bool hasPrevious, int bpp) {
         adler_ = libdeflate_adler32(adler_, line, n);
+        Reserve(n * 9 / 8 + 16);  // a line's worst case: every byte a nine-bit literal
         const bool up = hasPrevious && n <= kWindow;
         const Code upCode = up ? DistanceCode(n) : Code{};
         const Code leftCode = DistanceCode(static_cast<std::size_t>(bpp));
         for (std::size_t i = 0; i < n;) {
             const std::size_t room = std::min<std::size_t>(n - i, kMaxMatch);
-            const std::size_t upLen = up ? MatchLength(line + i, line + i - n, room) : 0;
-            const std::size_t leftLen =
-                (hasPrevious || i >= static_cast<std::size_t>(bpp)) && upLen < room
-                    ? MatchLength(line + i, line + i - bpp, room)
-                    : 0;
-            const std::size_t len = std::max(upLen, leftLen);
-            if (len >= kMinMatch) {
-                const Code& length = Lengths()[len];
-                Bits(length.bits, length.count);
-                const Code& distance = upLen >= leftLen ? upCode : leftCode;
-                Bits(distance.bits, distance.count);
-                i += len;
-            } else {
+            // A match starts with three equal bytes: most places in a picture fail that at once.
+            const bool upStarts = up && room >= kMinMatch && SameThree(line + i, line + i - n);
+            const bool leftStarts = (hasPrevious || i >= static_cast<std::size_t>(bpp)) && room >= kMinMatch &&
+                                    SameThree(line + i, line + i - bpp);
+            if (!upStarts && !leftStarts) {
                 const Code& literal = Literals()[line[i]];
                 Bits(literal.bits, literal.count);
                 ++i;
+                continue;
             }
-            if (out_.size() >= kChunkBytes) Emit();
+            const std::size_t upLen = upStarts ? MatchLength(line + i, line + i - n, room) : 0;
+            const std::size_t leftLen = leftStarts && upLen < room ? MatchLength(line + i, line + i - bpp, room) : 0;
+            const std::size_t len = std::max(upLen, leftLen);
+            const Code& length = Lengths()[len];
+            Bits(length.bits, length.count);
+            const Code& distance = upLen >= leftLen ? upCode : leftCode;
+            Bits(distance.bits, distance.count);
+            i += len;
         }
+        if (used_ >= kChunkBytes) Emit();
     }
 
     void Finish() {
         const Code& end = Literals()[256];
         Bits(end.bits, end.count);
-        while (pending_ > 0) {
-            out_.push_back(static_cast<std::uint8_t>(acc_));
-            acc_ >>= 8;
-            pending_ = pending_ > 8 ? pending_ - 8 : 0;
-        }
-        std::uint8_t adler[4];
-        Put32(adler, adler_);
-        out_.insert(out_.end(), adler, adler + 4);
+        Reserve(16);
+        for (; pending_ > 0; pending_ -= 8, acc_ >>= 8) out_[used_++] = static_cast<std::uint8_t>(acc_);
+        Put32(out_.data() + used_, adler_);
+        used_ += 4;
         Emit();
     }
 
 private:
-    static constexpr std::size_t kChunkBytes = 1 << 16;  // compressed bytes per IDAT chunk
+    static constexpr std::size_t kChunkBytes = 1 << 16;  // about this many compressed bytes per IDAT chunk
     static constexpr std::size_t kWindow = 32768, kMinMatch = 3, kMaxMatch = 258;
 
     struct Code {
@@ -174,22 +172,40 @@ private:
         while (len < room && a[len] == b[len]) ++len;
         return len;
     }
+    // Whether the three bytes at a equal those at b; four are read, the line buffer has room for that.
+    static bool SameThree(const std::uint8_t* a, const std::uint8_t* b) {
+        std::uint32_t x, y;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        constexpr std::uint32_t kFirstThree = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+        return ((x ^ y) & kFirstThree) == 0;
+    }
+    void Reserve(std::size_t bytes) {
+        if (out_.size() < used_ + bytes) out_.resize(used_ + bytes);
+    }
+    // Appends `count` bits (at most 31); whole 32-bit words go out as they fill, into room Reserve made.
     void Bits(std::uint32_t bits, int count) {
         acc_ |= static_cast<std::uint64_t>(bits) << pending_;
         pending_ += count;
         if (pending_ >= 32) {
-            for (int k = 0; k < 4; ++k) out_.push_back(static_cast<std::uint8_t>(acc_ >> (8 * k)));
+            std::uint8_t* o = out_.data() + used_;
+            o[0] = static_cast<std::uint8_t>(acc_);
+            o[1] = static_cast<std::uint8_t>(acc_ >> 8);
+            o[2] = static_cast<std::uint8_t>(acc_ >> 16);
+            o[3] = static_cast<std::uint8_t>(acc_ >> 24);
+            used_ += 4;
             acc_ >>= 32;
             pending_ -= 32;
         }
     }
     void Emit() {
-        file_.Chunk("IDAT", out_.data(), out_.size());
-        out_.clear();
+        file_.Chunk("IDAT", out_.data(), used_);
+        used_ = 0;
     }
 
     ChunkFile& file_;
-    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t> out_;  // the compressed bytes of the coming chunk: the first used_ of them
+    std::size_t used_ = 0;
     std::uint64_t acc_ = 0;
     int pending_ = 0;
     std::uint32_t adler_ = 1;
@@ -248,9 +264,14 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
             // Four bytes stored per pixel, the fourth overwritten by the next pixel (the buffer has room).
             for (int x = 0; x < width; ++x, o += 3) {
                 const std::uint32_t p = src[x];
-                const std::uint8_t rgb[4] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                             static_cast<std::uint8_t>(p), 0};
-                std::memcpy(o, rgb, 4);
+                if constexpr (std::endian::native == std::endian::little) {
+                    const std::uint32_t rgb = (p >> 16 & 0xFFu) | (p & 0xFF00u) | (p & 0xFFu) << 16;  // R, G, B, 0
+                    std::memcpy(o, &rgb, 4);
+                } else {
+                    o[0] = static_cast<std::uint8_t>(p >> 16);
+                    o[1] = static_cast<std::uint8_t>(p >> 8);
+                    o[2] = static_cast<std::uint8_t>(p);
+                }
             }
         } else {
             for (int x = 0; x < width; ++x, o += 4) {

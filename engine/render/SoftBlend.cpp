@@ -123,6 +123,31 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
     BlendRow(dst, src, n, true, rbMod, gaMod);
 }
 
+namespace {
+// Blocks of eight pixels, tested with plain loops the compiler turns into a few vector steps.
+constexpr int kBlock = 8;
+inline bool AllOpaque(const std::uint32_t* p) {
+    std::uint32_t all = ~0u;
+    for (int i = 0; i < kBlock; ++i) all &= p[i];
+    return (all >> 24) == 255;
+}
+inline bool NoneOpaque(const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= p[i] >= 0xFF000000u;
+    return any == 0;
+}
+inline bool AllTransparent(const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= p[i];
+    return (any >> 24) == 0;
+}
+inline bool AllEqual(const std::uint32_t* p, std::uint32_t c) {
+    std::uint32_t differ = 0;
+    for (int i = 0; i < kBlock; ++i) differ |= p[i] ^ c;
+    return differ == 0;
+}
+}  // namespace
+
 Pixels::Pixels(int w, int h)
     : width(w), height(h), rows(static_cast<std::size_t>(h)),
       data_(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]) {
@@ -145,7 +170,20 @@ Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaqueRgb) : Pixe
     Measured();
 }
 
-void Pixels::MeasureRow(int y) { rows[y] = soft::MeasureRow(Row(y), width); }
+void Pixels::MeasureRow(int y) {
+    if (!opaque || width == 0) {
+        rows[y] = soft::MeasureRow(Row(y), width);
+        return;
+    }
+    // Every pixel is opaque: the row is one opaque run; only whether it is all one colour is left to see.
+    const std::uint32_t* row = Row(y);
+    RowSpan& s = rows[y];
+    s = RowSpan{0, width, 0, width, false, row[0]};
+    int x = 0;
+    while (x + kBlock <= width && AllEqual(row + x, row[0])) x += kBlock;
+    while (x < width && row[x] == row[0]) ++x;
+    s.opaqueUniform = x == width;
+}
 
 void Pixels::Measured() { FindOpaqueRect(); }
 
@@ -177,6 +215,30 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     std::uint32_t ga = (((a >> 8) & kLanes) * iw + ((b >> 8) & kLanes) * w) >> 8 & kLanes;
     return rb | ga << 8;
 }
+
+#ifdef DABBLY_SOFT_VECTORS
+// Lerp for four pixels, each with its own weight (w2: the weight in both 16-bit lanes of each pixel); the
+// lane sums never pass 255 * 256, so 16-bit lanes give exactly what the 32-bit words give.
+inline U32x4 Lerp4(U32x4 a, U32x4 b, U32x4 w2) {
+    const U16x8 w = Lanes(w2), iw = Lanes(U32x4{} + 0x01000100u - w2);
+    const U16x8 rb = (Lanes(a & kLanes) * iw + Lanes(b & kLanes) * w) >> 8;
+    const U16x8 ga = (Lanes((a >> 8) & kLanes) * iw + Lanes((b >> 8) & kLanes) * w) >> 8;
+    return reinterpret_cast<U32x4>(rb) | reinterpret_cast<U32x4>(ga) << 8;
+}
+
+// The bilinear mixes of destination pixels i .. i + 3.
+inline U32x4 Samples4(const std::uint32_t* row0, const std::uint32_t* row1, const int* left, const int* right,
+                      const int* fx, U32x4 fy2, int i) {
+    const int l0 = left[i], l1 = left[i + 1], l2 = left[i + 2], l3 = left[i + 3];
+    const int r0 = right[i], r1 = right[i + 1], r2 = right[i + 2], r3 = right[i + 3];
+    const U32x4 w = U32x4{std::uint32_t(fx[i]), std::uint32_t(fx[i + 1]), std::uint32_t(fx[i + 2]), std::uint32_t(fx[i + 3])};
+    const U32x4 wx = w | w << 16;
+    const U32x4 top = Lerp4(U32x4{row0[l0], row0[l1], row0[l2], row0[l3]}, U32x4{row0[r0], row0[r1], row0[r2], row0[r3]}, wx);
+    const U32x4 bottom =
+        Lerp4(U32x4{row1[l0], row1[l1], row1[l2], row1[l3]}, U32x4{row1[r0], row1[r1], row1[r2], row1[r3]}, wx);
+    return Lerp4(top, bottom, fy2);
+}
+#endif
 }  // namespace
 
 void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, const RowSpan& span0,
@@ -219,7 +281,22 @@ void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t
             u1 = firstWith(right, u0, hi, [&](int c) { return c >= b; });
         }
     }
-    for (int i = lo; i < u0; ++i) pixel(i);
+    // Four pixels at a time where there are four: the same mixes, tint and blend as pixel() (a blend of a
+    // fully transparent mix leaves the pixel as it is, and of an opaque one stores it).
+    auto pixels = [&](int from, int to) {
+        int i = from;
+#ifdef DABBLY_SOFT_VECTORS
+        const U32x4 fy2 = U32x4{} + (static_cast<std::uint32_t>(fy) | static_cast<std::uint32_t>(fy) << 16);
+        const U32x4 rb4 = U32x4{} + rbMod, ga4 = U32x4{} + gaMod;
+        for (; i + 4 <= to; i += 4) {
+            U32x4 s = Samples4(row0, row1, left, right, fx, fy2, i);
+            if (!plain) s = Modulate4(s, rb4, ga4);
+            Store4(dst + i, blend ? Over4(s, Load4(dst + i)) : (s | 0xFF000000u));
+        }
+#endif
+        for (; i < to; ++i) pixel(i);
+    };
+    pixels(lo, u0);
     if (u0 < u1) {
         // Every tap here is one of the two rows' colours: the mix is the same all along.
         const std::uint32_t c0 = span0.opaqueColor, c1 = span1.opaqueColor;
@@ -232,41 +309,22 @@ void ScaleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t
         else
             BlendColor(dst + u0, u1 - u0, s);
     }
-    for (int i = u1; i < hi; ++i) pixel(i);
+    pixels(u1, hi);
 }
 
 void ResampleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int fy, const int* left,
                  const int* right, const int* fx, int n) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#ifdef DABBLY_SOFT_VECTORS
+    const U32x4 fy2 = U32x4{} + (static_cast<std::uint32_t>(fy) | static_cast<std::uint32_t>(fy) << 16);
+    for (; i + 4 <= n; i += 4) Store4(dst + i, Samples4(row0, row1, left, right, fx, fy2, i));
+#endif
+    for (; i < n; ++i) {
         const int l = left[i], r = right[i];
         dst[i] = Lerp(Lerp(row0[l], row0[r], fx[i]), Lerp(row1[l], row1[r], fx[i]), fy);
     }
 }
 
-namespace {
-// Blocks of eight pixels, tested with plain loops the compiler turns into a few vector steps.
-constexpr int kBlock = 8;
-inline bool AllOpaque(const std::uint32_t* p) {
-    std::uint32_t all = ~0u;
-    for (int i = 0; i < kBlock; ++i) all &= p[i];
-    return (all >> 24) == 255;
-}
-inline bool NoneOpaque(const std::uint32_t* p) {
-    std::uint32_t any = 0;
-    for (int i = 0; i < kBlock; ++i) any |= p[i] >= 0xFF000000u;
-    return any == 0;
-}
-inline bool AllTransparent(const std::uint32_t* p) {
-    std::uint32_t any = 0;
-    for (int i = 0; i < kBlock; ++i) any |= p[i];
-    return (any >> 24) == 0;
-}
-inline bool AllEqual(const std::uint32_t* p, std::uint32_t c) {
-    std::uint32_t differ = 0;
-    for (int i = 0; i < kBlock; ++i) differ |= p[i] ^ c;
-    return differ == 0;
-}
-}  // namespace
 
 RowSpan MeasureRow(const std::uint32_t* row, int width) {
     RowSpan s;

@@ -37,11 +37,16 @@ TEST(Screenshot, FailuresSayWhyInOneLineAndSuccessLeavesThePlayersSaveAlone) {
         bool emptyAssets;
         int rc;
         const char* says;
+        double played = 0;  // round screens: seconds of play, 0 for the default
     } cases[] = {
         {"VdioBingoMainGame", "round.png", true, 1, "screenshot: screen 'VdioBingoMainGame' cannot be built: it has no template"},
         {"Nope", "x.png", false, 2, "unknown screen 'Nope'; screens: Dating2UI, EarnChipsPopup"},
         {"Dating2UI", "lobby.jpg", false, 2, "--out must name a .png file"},
         {"dating2ui", "lobby.PNG", false, 0, ""},
+        // Played past its end, the round has closed for the summary (it used to blame the summary's log line).
+        {"RaltoMainGame", "late.png", false, 1,
+         "screenshot: screen 'RaltoMainGame' closed before the shot: its round was over; ask for fewer --played seconds",
+         90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -49,6 +54,7 @@ TEST(Screenshot, FailuresSayWhyInOneLineAndSuccessLeavesThePlayersSaveAlone) {
         opt.seed = 3;
         opt.seconds = 0.2;
         if (c.emptyAssets) opt.assetsRoot = (temp.path / "no-assets").string();
+        if (c.played > 0) opt.roundPlayed = c.played;
         const std::string out = (temp.path / c.out).string();
         ::testing::internal::CaptureStderr();
         int rc = RunScreenshot(opt, c.screen, out);

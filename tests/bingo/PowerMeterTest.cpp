@@ -98,3 +98,35 @@ TEST(PowerMeter, IconShowsTheWholeItemItHoldsAndNothingOfTheOneBefore) {
         EXPECT_EQ(leftOver, 0) << "of " << outsideDisc << " corner pixels of the item";
     }
 }
+
+// With several cards one ball can charge the meter twice over, so the cool-down of the item before may come
+// between the next item's charge and its power-up: the power-up lights the item, never the no-power picture,
+// over a full power bar, never the cool-down's.
+TEST(PowerMeter, PowerUpAfterAnEarlierItemsCoolDownLightsTheItemBeingPowered) {
+    std::vector<std::string> sounds;
+    test::Harness h;
+    BingoRoundLinks::playSound() = [&sounds](std::string s) { sounds.push_back(std::move(s)); };
+    PlayerGlobalData::SetplayerPlayerCurrentlevelTimes(5);
+    SpeedRoundPlay::Open(1);
+    h.Frames(2);
+    BingoToolUiCtrl* hud = BingoToolUiCtrl::instance();
+    ASSERT_NE(hud, nullptr);
+    // The whole meter: its icon, its bar and its tip.
+    ASSERT_NE(hud->m_Power.Get(), nullptr);
+    const test::CanvasBox box = test::CanvasBox::Of(*hud->m_Power.Get());
+    eng::HeadlessRenderer r;
+    auto lit = [&] {
+        hud->ShowPowerUp();
+        r.Render(h.rt());
+        return Grab(r, box).px;
+    };
+    hud->ChangeToolsIcon(ItemType::MapSprite);
+    h.Step(1.1);
+    const std::vector<Rgba> expected = lit();
+    hud->ShowCoolDown();  // the earlier item's, late
+    const std::vector<Rgba> late = lit();
+    ASSERT_EQ(late.size(), expected.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < late.size(); ++i) differing += Difference(late[i], expected[i]) > 0;
+    EXPECT_EQ(differing, 0) << "of " << late.size() << " pixels of the meter";
+}

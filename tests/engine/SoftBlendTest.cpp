@@ -95,13 +95,15 @@ TEST(SoftBlend, WideAndSinglePixelBlendsAgree) {
 // own, over rectangles, rounded ones, circles, ellipses and rings of every proportion, gradients and tints.
 TEST(SoftBlend, ShapeRasterEqualsEachPixelWorkedOutAlone) {
     std::vector<ShapeRasterKey> keys;
-    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 7}, {8, 8}, {33, 9}, {9, 33}, {64, 40}, {101, 57}, {300, 62}};
+    const int sizes[][2] = {{1, 1},   {2, 3},    {7, 7},     {8, 8},    {33, 9},
+                            {9, 33},  {64, 40},  {101, 57},  {300, 62}, {250, 140}, {41, 200}};
     for (const auto& wh : sizes)
         for (ShapeKind kind : {ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ellipse})
             for (int radius : {0, 3, 31, 200})
                 for (int ring : {0, 1, 4, 40})
                     for (GradientDir dir : {GradientDir::None, GradientDir::Vertical, GradientDir::Horizontal}) {
                         if (kind != ShapeKind::RoundedRect && radius != 0) continue;
+                        if (wh[0] * wh[1] > 20000 && kind != ShapeKind::Ellipse) continue;  // big: ellipses' bounds
                         ShapeRasterKey k{kind, wh[0], wh[1], radius, ring, dir};
                         if (dir != GradientDir::None) k.from = 0xFFE066FFu, k.to = 0x2A5CFF80u;
                         if (ring == 4) k.tint = 0x7A4A00C0u;
@@ -173,5 +175,60 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         ASSERT_EQ(got.opaqueLast, want.opaqueLast);
         ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
         if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        // A picture known to be opaque measures its rows without looking at their alpha.
+        std::vector<std::uint32_t> solid = row;
+        for (std::uint32_t& p : solid) p |= 0xFF000000u;
+        const soft::Pixels known(solid.data(), static_cast<int>(solid.size()), 1, static_cast<int>(solid.size()) * 4, true);
+        const soft::RowSpan all = measured(solid), quick = known.rows[0];
+        ASSERT_EQ(quick.opaqueFirst, all.opaqueFirst);
+        ASSERT_EQ(quick.opaqueLast, all.opaqueLast);
+        ASSERT_EQ(quick.first, all.first);
+        ASSERT_EQ(quick.last, all.last);
+        ASSERT_EQ(quick.opaqueUniform, all.opaqueUniform);
+        ASSERT_EQ(quick.opaqueColor, all.opaqueColor);
+    }
+}
+
+// Scaled rows are mixed four pixels at a time where they can be; every pixel must come out as it does drawn
+// on its own, for see-through, opaque and transparent samples, tinted or faded, blended or stored, whatever
+// the row's length and the taps' weights.
+TEST(SoftBlend, ScaledRowsFourAtATimeMatchOneAtATime) {
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const int w = 53;
+    std::vector<std::uint32_t> row0(w), row1(w);
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() % 256;
+        row0[x] = (next() & 0xFFFFFFu) | alpha << 24;
+        row1[x] = (next() & 0xFFFFFFu) | (x % 5 == 0 ? 0u : 255u) << 24;
+    }
+    const soft::RowSpan unknown{0, w, 0, 0, false, 0};
+    const soft::Rgba8 mods[] = {{}, {200, 120, 40, 255}, {255, 255, 255, 128}, {90, 200, 255, 30}};
+    for (int n : {1, 3, 4, 7, 8, 31, 90}) {
+        std::vector<int> left(n), right(n), fx(n);
+        for (int i = 0; i < n; ++i) {
+            left[i] = std::min(w - 1, i * w / n);
+            right[i] = std::min(w - 1, left[i] + 1);
+            fx[i] = static_cast<int>(next() % 257);  // 0 and 256 included
+        }
+        for (const soft::Rgba8& mod : mods)
+            for (bool blend : {true, false})
+                for (int fy : {0, 77, 256}) {
+                    std::vector<std::uint32_t> whole(n), single(n);
+                    for (int i = 0; i < n; ++i) whole[i] = single[i] = next();
+                    soft::ScaleRow(whole.data(), row0.data(), row1.data(), unknown, unknown, fy, left.data(),
+                                   right.data(), fx.data(), n, mod, blend);
+                    for (int i = 0; i < n; ++i)
+                        soft::ScaleRow(single.data() + i, row0.data(), row1.data(), unknown, unknown, fy,
+                                       left.data() + i, right.data() + i, fx.data() + i, 1, mod, blend);
+                    ASSERT_EQ(whole, single) << n << " pixels, alpha " << int(mod.a) << " blend " << blend << " fy " << fy;
+                    std::vector<std::uint32_t> resampled(n), one(n);
+                    soft::ResampleRow(resampled.data(), row0.data(), row1.data(), fy, left.data(), right.data(),
+                                      fx.data(), n);
+                    for (int i = 0; i < n; ++i)
+                        soft::ResampleRow(one.data() + i, row0.data(), row1.data(), fy, left.data() + i, right.data() + i,
+                                          fx.data() + i, 1);
+                    ASSERT_EQ(resampled, one) << n << " pixels resampled";
+                }
     }
 }

@@ -2,6 +2,8 @@
 (ball, clock, power meter, bonus pool, fly templates, bingo effects) and the ready overlay.
 Run from anywhere: python3 tools/screens/round_screens.py [output.json]"""
 import json, math, os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # the round items' pictures, shared with the video round
 FULL = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 def R(pos=(0,0), size=(100,100), **kw):
     r = {"pos": list(pos), "size": list(size)}
@@ -83,76 +85,20 @@ def ball(l, a, b):
 def fly(name, text, frm, to, shape="circle", size=(64, 64), tcolor="#ffffff", fs=26):
     return N(name, R((0, 0), size), [N("Label", dict(FULL), text=T(text, fs, tcolor))],
              image={"shape": shape, "radius": 14, "gradient": {"from": frm, "to": to}})
-# Item pictures: a base shape with a few small parts on it. They lie faded under the cells' numbers and the
-# meter shows a copy, so each part is small (little overdraw) and the base carries the item's colour.
-def disc(name, frm, to, parts):
-    return N(name, R((0, 0), (64, 64)), parts, image={"shape": "circle", "gradient": {"from": frm, "to": to}})
-def dot(name, pos, d, color, **img):
-    return N(name, R(pos, (d, d)), image=dict({"shape": "circle", "color": color}, **img))
-def bar(name, pos, size, color, radius=0):
-    img = {"shape": "rounded", "radius": radius, "color": color} if radius else {"color": color}
-    return N(name, R(pos, size), image=img)
-PINK = {"gradient": {"from": "#ff9ad8", "to": "#e02a8f"}}
-# Where the daubs of a one- to four-cell auto-daub sit on its disc, as on a die.
-PIPS = {1: [(0, 0)], 2: [(-11, 11), (11, -11)], 3: [(-14, 14), (0, 0), (14, -14)],
-        4: [(-11, 11), (11, 11), (-11, -11), (11, -11)]}
-def auto_daub(n):
-    return disc(f"Auto{n}", "#d9c2ff", "#7a3ddb",
-                [dot(f"Daub{i}", p, 20 if n < 3 else 17, "#ffffff", **PINK) for i, p in enumerate(PIPS[n])])
-coin = disc("Coin", "#fff08a", "#e8a000", [
-    N("Label", dict(FULL), text=T("$", 34, "#8a5200")),
-    dot("Shine", (-15, 15), 11, "#ffffffc0"),
-])
-xp = disc("Xp", "#9fd8ff", "#2e6fe0", [
-    N("Star", R((0, 2), (64, 64)), text=T("\u2605", 46, "#ffffff", outline={"color": "#1d4fa8", "width": 2})),
-])
-free_ball = disc("Bingo", "#ff9ad5", "#d12f8a", [
-    dot("Face", (0, 0), 40, "#ffffff"),
-    N("Letter", dict(FULL), text=T("B", 28, "#d12f8a")),
-])
-chest = N("Box", R((0, 0), (64, 64)), [
-    N("Body", R((0, -11), (56, 34)), image={"shape": "rounded", "radius": 6,
-                                            "gradient": {"from": "#d9822b", "to": "#8a4514"}}),
-    N("Lid", R((0, 13), (62, 22)), image={"shape": "rounded", "radius": 9,
-                                          "gradient": {"from": "#ffb86b", "to": "#c0641a"}}),
-    bar("Band", (0, -1), (10, 56), "#ffd23f"),
-    bar("Lock", (0, 1), (16, 18), "#fff4c2", radius=4),
-    bar("Keyhole", (0, -1), (4, 8), "#8a4514"),
-], image={"color": "#00000000"})
-treasure_map = N("Map", R((0, 0), (64, 64)), [
-    bar("Fold1", (-11, 0), (2, 50), "#b07a2a60"),
-    bar("Fold2", (11, 0), (2, 50), "#b07a2a60"),
-    dot("Step1", (-20, -13), 6, "#9a5a1a"),
-    dot("Step2", (-9, -6), 6, "#9a5a1a"),
-    dot("Step3", (2, 0), 6, "#9a5a1a"),
-    N("Spot", R((15, 8), (30, 30)), text=T("\u2715", 24, "#e03131")),
-], image={"shape": "rounded", "radius": 8, "gradient": {"from": "#fff0c8", "to": "#dba752"}})
-stopwatch = disc("AddTime", "#9bffb0", "#1fa650", [
-    bar("Crown", (0, 31), (14, 8), "#1f7a3a", radius=3),
-    dot("Face", (0, -2), 44, "#ffffff"),
-    bar("Minute", (0, 6), (4, 18), "#1d2b64", radius=2),
-    bar("Hour", (6, -2), (14, 4), "#1d2b64", radius=2),
-    dot("Pin", (0, -2), 8, "#e03131"),
-    dot("Plus", (22, -22), 22, "#ffe066", outline={"color": "#1fa650", "width": 2}),
-    N("PlusMark", R((22, -21), (22, 22)), text=T("+", 20, "#1f7a3a")),
-])
 flyobj = N("FlyObj", dict(FULL), [
-    coin,
-    xp,
+    items.coin(),
+    items.xp(),
     fly("diamon", "\u25C6", "#b9fbff", "#19b8e6", fs=30),
     N("AddXp", R((0, 0), (160, 50)), text=T("+1XP", 30, "#8fe0ff", outline={"color": "#0b2a6b", "width": 3})),
     N("AddCoin", R((0, 0), (160, 50)), text=T("+100", 30, "#ffe066", outline={"color": "#7a3d00", "width": 3})),
     N("BingoEffect", R((0, 0), (78, 78)), [N("Label", dict(FULL), text=T("\u2605", 46, "#ffffff"))],
       image={"shape": "rounded", "radius": 16, "gradient": {"from": "#ffd23f", "to": "#ff7a00"}}),
-    free_ball,
-    chest,
-    stopwatch,
-    auto_daub(1),
-    auto_daub(2),
-    auto_daub(3),
-    auto_daub(4),
+    items.free_bingo(),
+    items.chest(),
+    items.stopwatch(),
+    *[items.auto_daub(n) for n in range(1, 5)],
     fly("ZhuanShi", "\u25C6", "#ffb3e6", "#e0218a", fs=30),
-    treasure_map,
+    items.treasure_map(),
     fly("AddBall_1", "+1", "#ffffff", "#9aa9d6", fs=24, tcolor="#1d2b64"),
 ], active=False)
 def time_fx(name, color):
@@ -264,7 +210,8 @@ reading = N("Reading", dict(FULL), [
                                           shadow={"color": "#00000090", "offset": [0, -8]}))]),
     ], image=DIM),
     N("GameOverTip", R((0, 40), (620, 170)), [
-        N("Label", R((0, 18), (600, 110)), text=T("TIME'S UP!", 96, "#ffffff", outline={"color": "#c81e3a", "width": 7})),
+        # The round ends on the clock or on a full card: the words fit both.
+        N("Label", R((0, 18), (540, 110)), text=T("ROUND OVER!", 72, "#ffffff", outline={"color": "#c81e3a", "width": 7})),
         N("Sub", R((0, -52), (600, 40)), text=T("Counting your bingos...", 28, "#ffe3e3")),
     ], image={"shape": "rounded", "radius": 50, "gradient": {"from": "#ff6b6bf0", "to": "#a8102ef0"},
               "outline": {"color": "#ffffff", "width": 5}}, animator={"preset": "popup"}),
