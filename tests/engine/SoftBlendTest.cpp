@@ -174,7 +174,9 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         ASSERT_EQ(got.opaqueFirst, want.opaqueFirst);
         ASSERT_EQ(got.opaqueLast, want.opaqueLast);
         ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
-        if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        if (want.opaqueLast > want.opaqueFirst) {
+            ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        }
         // A picture known to be opaque measures its rows without looking at their alpha.
         std::vector<std::uint32_t> solid = row;
         for (std::uint32_t& p : solid) p |= 0xFF000000u;
