@@ -173,7 +173,9 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         ASSERT_EQ(got.opaqueFirst, want.opaqueFirst);
         ASSERT_EQ(got.opaqueLast, want.opaqueLast);
         ASSERT_EQ(got.opaqueUniform, want.opaqueUniform);
-        if (want.opaqueLast > want.opaqueFirst) ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        if (want.opaqueLast > want.opaqueFirst) {
+            ASSERT_EQ(got.opaqueColor, want.opaqueColor);
+        }
     }
 }
 
