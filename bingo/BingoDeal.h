@@ -4,17 +4,25 @@
 
 #include "engine/Random.h"
 
-// The card deal on small arrays, for the simulator's hot loops. It is the same rule as
-// RaltoGird::DealNumbers, draw for draw: each column's fifteen numbers in ascending order, shuffled the
-// way the number source shuffles (every position swapped with a uniformly chosen one, in order), and the
-// first five of them to rows 0..4. A test holds the two equal over many seeds.
+// The card deal on small arrays, for the simulator's hot loops. It is the same rule as the number source's
+// (PlayerDataMannager::CreateNumbersForRange with a fresh pool), draw for draw: each column's fifteen
+// numbers in ascending order, shuffled the way the game shuffles a list (CommonTools::RandomConfuseList:
+// every position swapped with a uniformly chosen one, in order), and the first five of them to rows 0..4.
+// A test holds the two equal over many seeds.
 namespace BingoDeal {
 // numbers[h * 5 + v]: the number of column h, row v (cell order).
 inline void DealCard(eng::Random& random, std::uint8_t (&numbers)[25]) {
     for (int h = 0; h < 5; ++h) {
         std::uint8_t column[15];
         for (int i = 0; i < 15; ++i) column[i] = static_cast<std::uint8_t>(15 * h + 1 + i);
-        for (int i = 0; i < 15; ++i) std::swap(column[i], column[random.Range(0, 15)]);
+        // The draws eng::Random::Takes makes for fifteen places below 15, with the count per draw known here.
+        constexpr int kPerDraw = eng::Random::Takes::PerDraw(15);
+        std::uint64_t bits = 0;
+#pragma GCC unroll 15
+        for (int i = 0; i < 15; ++i) {
+            if (i % kPerDraw == 0) bits = random.Next();
+            std::swap(column[i], column[eng::Random::TakeBelow(bits, 15)]);
+        }
         for (int v = 0; v < 5; ++v) numbers[h * 5 + v] = column[v];
     }
 }

@@ -59,7 +59,7 @@ int NaturalBingo::CallOf(int n) {
 }
 
 int NaturalBingo::NextPlace() {
-    const int j = handed_ + static_cast<int>(halves_.Below(random_, static_cast<unsigned>(kBalls - handed_)));
+    const int j = handed_ + static_cast<int>(takes_.Below(random_, static_cast<std::uint32_t>(kBalls - handed_)));
     std::swap(places_[handed_], places_[j]);
     return places_[handed_++];
 }
@@ -91,16 +91,13 @@ void NaturalBingo::CardCalls(int c, Calls& out) {
 template <class Place>
 inline void NaturalBingo::LoneCardCalls(eng::Random& random, Place* places, Calls& calls) {
     calls[kCentre] = 0;
-    int handed = 0;
-    auto take = [&](std::uint64_t half, int cell) {
-        const int j = handed + static_cast<int>((half * static_cast<unsigned>(kBalls - handed)) >> 32);
+    // Unrolled, the points where fresh bits are drawn are known to the compiler.
+    eng::Random::Takes takes;
+#pragma GCC unroll 24
+    for (int handed = 0; handed < 24; ++handed) {
+        const int j = handed + static_cast<int>(takes.Below(random, static_cast<std::uint32_t>(kBalls - handed)));
         std::swap(places[handed], places[j]);
-        calls[cell] = static_cast<std::uint8_t>(places[handed++]);
-    };
-    for (int pair = 0; pair < 12; ++pair) {
-        const std::uint64_t x = random.Next();
-        take(x & 0xFFFFFFFFu, kOffCentre[2 * pair]);
-        take(x >> 32, kOffCentre[2 * pair + 1]);
+        calls[kOffCentre[static_cast<std::size_t>(handed)]] = static_cast<std::uint8_t>(places[handed]);
     }
 }
 

@@ -48,20 +48,8 @@ private:
     int NextPlace();
     int Draw(int n);
     int PlaceOf(int n) { return stamp_[n] == game_ ? call_[n] : Draw(n); }
-    // Uniform in [0, span) for small spans, from half of a 64-bit draw each (the generator's low bits are as
-    // good as its high ones; the bias of the multiply-shift is below 2^-25).
-    struct HalfDraws {
-        std::uint64_t spare = 0;
-        bool have = false;
-        unsigned Below(eng::Random& random, unsigned span) {
-            if (!have) spare = random.Next();
-            have = !have;
-            const std::uint64_t half = have ? spare >> 32 : spare & 0xFFFFFFFFu;
-            return static_cast<unsigned>((half * span) >> 32);
-        }
-    };
     void CardCalls(int c, Calls& out);
-    // The places of a lone card's 24 cells: the next 24 steps of the shuffle, two per 64-bit draw.
+    // The places of a lone card's 24 cells: the next 24 steps of the shuffle (five from most 64-bit draws).
     template <class Place>
     static void LoneCardCalls(eng::Random& random, Place* places, Calls& calls);
     // The latest call among each line's cells, the earliest over the lines.
@@ -69,7 +57,7 @@ private:
 
     int cards_;
     eng::Random random_;
-    HalfDraws halves_;
+    eng::Random::Takes takes_;  // the places' draws
     std::uint8_t numbers_[4][25];
     std::uint8_t places_[kBalls];  // a permutation of 1..75; the first `handed_` are this game's calls so far
     int handed_ = 0;

@@ -74,14 +74,17 @@ struct CommonTools {
     }
 
     // Shuffles from index s on (earlier elements stay put): every position swaps with any position of
-    // the range, the plain swap-with-anyone shuffle, kept so seeded deals stay what they were.
+    // the range, the plain swap-with-anyone shuffle the game has always dealt with. The positions come
+    // several from each draw (eng::Random::Takes): every card of every round is shuffled so.
     template <class C>
     static void RandomConfuseList(C& src, int s) {
         const int n = static_cast<int>(std::size(src));
         if (s < 0) s = 0;
         if (s >= n) return;
         eng::Random& random = CurrentRandom();
-        for (int i = s; i < n; ++i) Swap(src, i, random.Range(s, n));
+        eng::Random::Takes takes;
+        const auto span = static_cast<std::uint32_t>(n - s);
+        for (int i = s; i < n; ++i) Swap(src, i, s + static_cast<int>(takes.Below(random, span)));
     }
     template <class T>
     static void RandomConfuseList(std::vector<T>* src, int s) {

@@ -45,6 +45,5 @@ target_sources(dabbly_engine PRIVATE
   engine/render/SoftBlend.cpp
   engine/render/PngWriter.cpp
   engine/render/PngReader.cpp
-  engine/render/PixelMemory.cpp
   engine/render/WindowRenderer.cpp
 )

@@ -132,8 +132,8 @@ private:
 
 // The two lines of a key: the other positions of its row, then of its column.
 struct KeyLines {
-    std::array<std::array<std::uint8_t, kLineLength>, 2> positions{};
-    std::array<int, 2> size{};
+    std::array<std::array<std::uint8_t, kLineLength>, 2> positions;
+    std::array<int, 2> size;
 };
 
 // A card's cell at [h, v] (h the column), as BingoShape and the card store them.
@@ -169,10 +169,12 @@ struct CardPlan {
     const KeyLines* lines[kKeysPerCard];  // none: the key adds no line
     KeyLines shapeLines[kKeysPerCard];    // the lines of a shape's keys (a card's come from kKeyLines)
     std::uint32_t nonKeys = 0;            // the positions of the non-key list (a bit each, in position order)
+    std::uint32_t keyCells = 0;           // the positions of the keys, with a board number or not
     const BingoShape* shape = nullptr;    // counts a shape that is not a 5 x 5 card
 
     // The key at a position takes the next slot, unless it holds no board number (it is never called then).
     void AddKey(int position, const KeyLines* keyLines) {
+        keyCells |= 1u << position;
         const int s = keyCount;
         keyOrder[s] = static_cast<std::uint8_t>(s);
         keyNumber[s] = numbers[position];
@@ -192,15 +194,12 @@ void CardFromNumbers(CardPlan& card, eng::Random& random) {
     const std::array<int, 5> k = BingoShape::GetKeytNumberIndex(random);
     const int keyCells[kKeysPerCard] = {Cell(0, 4), Cell(0, k[0]), Cell(1, k[1]),
                                         Cell(2, k[2]), Cell(3, k[3]), Cell(4, k[4])};
-    std::uint32_t isKeyCell = 0;
     card.keyCount = 0;
+    card.keyCells = 0;
     card.keyShufflesDue = 0;
     card.shape = nullptr;
-    for (const int cell : keyCells) {
-        isKeyCell |= 1u << cell;
-        card.AddKey(cell, &kKeyLines[static_cast<std::size_t>(cell)]);
-    }
-    card.nonKeys = BingoPatterns::kFullCard & ~isKeyCell;
+    for (const int cell : keyCells) card.AddKey(cell, &kKeyLines[static_cast<std::size_t>(cell)]);
+    card.nonKeys = BingoPatterns::kFullCard & ~card.keyCells;
 }
 
 // The same from a shape whose keys were chosen already.
@@ -218,6 +217,7 @@ void CardFromShape(const BingoShape& shape, CardPlan& card) {
         return at >= 0 && at < positions ? static_cast<int>(at) : -1;
     };
     card.keyCount = 0;
+    card.keyCells = 0;
     for (const BingoNumber* key : shape.keyNumber) {
         const int at = positionOf(key);
         if (at < 0 || card.keyCount == kKeysPerCard) continue;
@@ -240,16 +240,27 @@ void CardFromShape(const BingoShape& shape, CardPlan& card) {
     }
 }
 
+// Whether no line of the card can complete unless one of its keys is called: a 5 x 5 card whose every line
+// holds a key cell other than the free centre (a key cell without a board number is never daubed at all).
+bool KeysMeetEveryLine(const CardPlan& card) {
+    if (card.shape) return false;
+    const std::uint32_t keys = card.keyCells & ~BingoPatterns::kCentreBit;
+    for (const std::uint32_t line : BingoPatterns::kLineMasks)
+        if ((line & keys) == 0) return false;
+    return true;
+}
+
 // A daub mask per card, side by side: the compiler keeps the four in one vector register.
 using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
 
 // What the count needs of the cards: for each board number, its cell on each 5 x 5 card as a bit of that
 // card's daub mask (0 where it has none), and each such card's free centre. Other shapes count themselves.
 struct CardCells {
-    std::array<CardMasks, kBoardNumbers + 1> of{};
+    std::array<CardMasks, kBoardNumbers + 1> of;
     CardMasks centres{};
     bool shapes = false;  // some card is a shape that counts itself
-    CardCells(const CardPlan* cards, int count) {
+    void Build(const CardPlan* cards, int count) {
+        of = {};
         for (int c = 0; c < count; ++c) {
             shapes |= cards[c].shape != nullptr;
             if (cards[c].shape) continue;
@@ -343,7 +354,12 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
             taken[n] = 1;
         }
 
-    const CardCells cells(cards, count);
+    // Without keys to place the fill brings in no card's key, so when every line holds a key nothing can
+    // complete: the count is known to be 0 and is not made.
+    bool noKeysNoBingo = target == 0;
+    for (int c = 0; c < count; ++c) noKeysNoBingo = noKeysNoBingo && KeysMeetEveryLine(cards[c]);
+    CardCells cells;
+    if (!noKeysNoBingo) cells.Build(cards, count);
     Coins coins(random);
 
     BallList list;
@@ -369,7 +385,7 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
             }
         }
         FillWithOthers(list, isKey, pool, poolSize, random);
-        const int sum = CountBingos(cards, count, cells, list);
+        const int sum = noKeysNoBingo ? 0 : CountBingos(cards, count, cells, list);
         report.attempts = attempt;
         report.sum = sum;
         report.met = target == 0 ? sum == 0 : (sum == target || std::abs(sum - target) <= tolerance);

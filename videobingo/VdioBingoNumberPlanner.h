@@ -93,18 +93,7 @@ public:
     // 76 take fewer than 26 of the 64 bits, so every four places come up as often as they should to within
     // 2^-39 of their chance (one place from 32 bits, as eng::Random::Range draws it, is off by up to 2^-25).
     static constexpr int kPlacesPerDraw = 4;
-    static std::uint64_t TakeBelow(std::uint64_t& bits, std::uint64_t n) {
-#if defined(__SIZEOF_INT128__)
-        const unsigned __int128 product = static_cast<unsigned __int128>(bits) * n;
-        bits = static_cast<std::uint64_t>(product);
-        return static_cast<std::uint64_t>(product >> 64);
-#else
-        // The same product in 32-bit halves (n is below 2^32), for targets without 128-bit integers.
-        const std::uint64_t low = (bits & 0xffffffffu) * n, high = (bits >> 32) * n + (low >> 32);
-        bits = (high << 32) | (low & 0xffffffffu);
-        return high >> 32;
-#endif
-    }
+    static std::uint64_t TakeBelow(std::uint64_t& bits, std::uint64_t n) { return eng::Random::TakeBelow(bits, n); }
 
     // Bingos the list makes over the shapes, each with its centre free.
     static int CountShapesBingo(std::vector<BingoShape>& shapes, const std::vector<int>& numbers);

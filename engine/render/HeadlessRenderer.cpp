@@ -2,21 +2,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/Log.h"
-#include "engine/render/PixelMemory.h"
 #include "engine/render/PngWriter.h"
 
 namespace eng {
 HeadlessRenderer::HeadlessRenderer(Renderer::Options options, int width, int height) {
-    // The drawing surface's pixels come from the pictures' memory (see PixelMemory.h), cleared once.
-    const std::size_t count = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
-    pixels_ = soft::AllocatePixels(count);
-    pixelCount_ = count;
-    std::memset(pixels_, 0, count * sizeof(std::uint32_t));
-    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Log(std::string("render: no drawing surface: ") + SDL_GetError());
         return;
@@ -34,7 +25,6 @@ HeadlessRenderer::~HeadlessRenderer() {
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
-    soft::FreePixels(pixels_, pixelCount_);
 }
 
 void HeadlessRenderer::Render(Runtime& rt) {

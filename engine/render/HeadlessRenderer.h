@@ -33,8 +33,6 @@ public:
     Renderer* renderer() const { return renderer_.get(); }
 
 private:
-    std::uint32_t* pixels_ = nullptr;  // the surface's
-    std::size_t pixelCount_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

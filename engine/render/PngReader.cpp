@@ -98,16 +98,25 @@ void UnfilterPixels(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* 
 #endif
 
 // The "sub" filter of 3- or 4-byte pixels: each pixel's bytes added to the left one's, a word at a time
-// with no carry between bytes (a 3-byte pixel's 4th byte is the next one's, summed and never stored).
+// with no carry between bytes. A 3-byte pixel is read as a word with the next pixel's first byte (summed,
+// never kept) and stored as a word too: that byte is the next pixel's, read before the store lands on it
+// and stored right after; only the row's last pixel is stored as 3 bytes (the next byte starts a row).
+inline std::uint32_t AddBytes(std::uint32_t a, std::uint32_t b) {
+    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+}
 template <int Bpp>
 void UnfilterSub(std::uint8_t* row, std::size_t n) {
-    std::uint32_t left = 0;
-    for (std::size_t i = 0; i < n; i += Bpp) {
-        std::uint32_t v;
-        std::memcpy(&v, row + i, 4);
-        left = ((v & 0x7F7F7F7Fu) + (left & 0x7F7F7F7Fu)) ^ ((v ^ left) & 0x80808080u);
-        std::memcpy(row + i, &left, Bpp);
+    if (n < Bpp) return;
+    std::uint32_t left = 0, v;
+    std::memcpy(&v, row, 4);
+    std::size_t i = 0;
+    for (; i + Bpp < n; i += Bpp) {
+        left = AddBytes(v, left);
+        std::memcpy(&v, row + i + Bpp, 4);
+        std::memcpy(row + i, &left, 4);
     }
+    left = AddBytes(v, left);
+    std::memcpy(row + i, &left, Bpp);
 }
 
 bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n, int bpp) {

@@ -101,7 +101,26 @@ std::unique_ptr<soft::Pixels> RasterShape(const ShapeRasterKey& k) {
             return;
         }
         if (!monotone) {
-            for (int x = half; x < w; ++x) cover[x] = sh.Cover(x, y);
+            // An ellipse's distance estimate d = k0 (k0 - 1) / k1 need not grow along the row, but it is
+            // bounded: k1 <= k0 / m (m the smaller half axis), so d <= -(1 - k0) m inside and
+            // d >= (k0 - 1) m outside. Where those bounds leave two pixels to spare the cover is surely
+            // full (or, for a ring, surely in its hole) or surely none; only the band between them (and a
+            // pixel more each side, for rounding) is worked out pixel by pixel.
+            const float hx = k.width * 0.5f, hy = k.height * 0.5f, m = std::min(hx, hy);
+            int a = half, z = w;
+            if (m >= 8) {
+                const float py = std::fabs((y + 0.5f) - hy) / hy, v2 = py * py;
+                const float tin = 1 - (static_cast<float>(k.ring) + 2) / m, tout = 1 + 2.5f / m;
+                if (tin > 0 && tin * tin > v2) {
+                    const float xin = hx * std::sqrt(tin * tin - v2);
+                    a = std::clamp(static_cast<int>(std::floor(hx + xin - 1.5f)) + 1, half, w);
+                }
+                z = tout * tout <= v2 ? a
+                                      : std::clamp(static_cast<int>(std::ceil(hx + hx * std::sqrt(tout * tout - v2) + 0.5f)), a, w);
+            }
+            std::fill(cover.begin() + half, cover.begin() + a, k.ring > 0 ? 0.f : 1.f);
+            for (int x = a; x < z; ++x) cover[x] = sh.Cover(x, y);
+            std::fill(cover.begin() + z, cover.end(), 0.f);
         } else {
             // The first x of [from, w) for which `past` holds (it holds for all after that one).
             auto first = [&](int from, auto&& past) {

@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/render/PixelMemory.h"
-
 namespace eng::soft {
 namespace {
 // Two 8-bit channels per 32-bit word (bits 0-7 and 16-23), so one multiply does two channels.
@@ -125,10 +123,34 @@ void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n, Rgba8 mod, boo
     BlendRow(dst, src, n, true, rbMod, gaMod);
 }
 
+namespace {
+// Blocks of eight pixels, tested with plain loops the compiler turns into a few vector steps.
+constexpr int kBlock = 8;
+inline bool AllOpaque(const std::uint32_t* p) {
+    std::uint32_t all = ~0u;
+    for (int i = 0; i < kBlock; ++i) all &= p[i];
+    return (all >> 24) == 255;
+}
+inline bool NoneOpaque(const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= p[i] >= 0xFF000000u;
+    return any == 0;
+}
+inline bool AllTransparent(const std::uint32_t* p) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < kBlock; ++i) any |= p[i];
+    return (any >> 24) == 0;
+}
+inline bool AllEqual(const std::uint32_t* p, std::uint32_t c) {
+    std::uint32_t differ = 0;
+    for (int i = 0; i < kBlock; ++i) differ |= p[i] ^ c;
+    return differ == 0;
+}
+}  // namespace
+
 Pixels::Pixels(int w, int h)
     : width(w), height(h), rows(static_cast<std::size_t>(h)),
-      data_(AllocatePixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)),
-            Free{static_cast<std::size_t>(w) * static_cast<std::size_t>(h)}) {
+      data_(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]) {
     static std::atomic<std::uint64_t> made{0};
     serial = ++made;
 }
@@ -148,9 +170,20 @@ Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaqueRgb) : Pixe
     Measured();
 }
 
-void Pixels::Free::operator()(std::uint32_t* p) const { FreePixels(p, count); }
-
-void Pixels::MeasureRow(int y) { rows[y] = soft::MeasureRow(Row(y), width); }
+void Pixels::MeasureRow(int y) {
+    if (!opaque || width == 0) {
+        rows[y] = soft::MeasureRow(Row(y), width);
+        return;
+    }
+    // Every pixel is opaque: the row is one opaque run; only whether it is all one colour is left to see.
+    const std::uint32_t* row = Row(y);
+    RowSpan& s = rows[y];
+    s = RowSpan{0, width, 0, width, false, row[0]};
+    int x = 0;
+    while (x + kBlock <= width && AllEqual(row + x, row[0])) x += kBlock;
+    while (x < width && row[x] == row[0]) ++x;
+    s.opaqueUniform = x == width;
+}
 
 void Pixels::Measured() { FindOpaqueRect(); }
 
@@ -292,30 +325,6 @@ void ResampleRow(std::uint32_t* dst, const std::uint32_t* row0, const std::uint3
     }
 }
 
-namespace {
-// Blocks of eight pixels, tested with plain loops the compiler turns into a few vector steps.
-constexpr int kBlock = 8;
-inline bool AllOpaque(const std::uint32_t* p) {
-    std::uint32_t all = ~0u;
-    for (int i = 0; i < kBlock; ++i) all &= p[i];
-    return (all >> 24) == 255;
-}
-inline bool NoneOpaque(const std::uint32_t* p) {
-    std::uint32_t any = 0;
-    for (int i = 0; i < kBlock; ++i) any |= p[i] >= 0xFF000000u;
-    return any == 0;
-}
-inline bool AllTransparent(const std::uint32_t* p) {
-    std::uint32_t any = 0;
-    for (int i = 0; i < kBlock; ++i) any |= p[i];
-    return (any >> 24) == 0;
-}
-inline bool AllEqual(const std::uint32_t* p, std::uint32_t c) {
-    std::uint32_t differ = 0;
-    for (int i = 0; i < kBlock; ++i) differ |= p[i] ^ c;
-    return differ == 0;
-}
-}  // namespace
 
 RowSpan MeasureRow(const std::uint32_t* row, int width) {
     RowSpan s;

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,11 +52,7 @@ struct Pixels {
     void Measured();
 
 private:
-    struct Free {
-        std::size_t count = 0;
-        void operator()(std::uint32_t* p) const;
-    };
-    std::unique_ptr<std::uint32_t[], Free> data_;
+    std::unique_ptr<std::uint32_t[]> data_;
     void FindOpaqueRect();
 };
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/PixelMemory.h"
 #include "engine/render/ShapeRaster.h"
 #include "engine/render/SoftBlend.h"
 
@@ -96,13 +95,15 @@ TEST(SoftBlend, WideAndSinglePixelBlendsAgree) {
 // own, over rectangles, rounded ones, circles, ellipses and rings of every proportion, gradients and tints.
 TEST(SoftBlend, ShapeRasterEqualsEachPixelWorkedOutAlone) {
     std::vector<ShapeRasterKey> keys;
-    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 7}, {8, 8}, {33, 9}, {9, 33}, {64, 40}, {101, 57}, {300, 62}};
+    const int sizes[][2] = {{1, 1},   {2, 3},    {7, 7},     {8, 8},    {33, 9},
+                            {9, 33},  {64, 40},  {101, 57},  {300, 62}, {250, 140}, {41, 200}};
     for (const auto& wh : sizes)
         for (ShapeKind kind : {ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ellipse})
             for (int radius : {0, 3, 31, 200})
                 for (int ring : {0, 1, 4, 40})
                     for (GradientDir dir : {GradientDir::None, GradientDir::Vertical, GradientDir::Horizontal}) {
                         if (kind != ShapeKind::RoundedRect && radius != 0) continue;
+                        if (wh[0] * wh[1] > 20000 && kind != ShapeKind::Ellipse) continue;  // big: ellipses' bounds
                         ShapeRasterKey k{kind, wh[0], wh[1], radius, ring, dir};
                         if (dir != GradientDir::None) k.from = 0xFFE066FFu, k.to = 0x2A5CFF80u;
                         if (ring == 4) k.tint = 0x7A4A00C0u;
@@ -176,6 +177,17 @@ TEST(SoftBlend, RowMeasuresMatchOnePixelAtATime) {
         if (want.opaqueLast > want.opaqueFirst) {
             ASSERT_EQ(got.opaqueColor, want.opaqueColor);
         }
+        // A picture known to be opaque measures its rows without looking at their alpha.
+        std::vector<std::uint32_t> solid = row;
+        for (std::uint32_t& p : solid) p |= 0xFF000000u;
+        const soft::Pixels known(solid.data(), static_cast<int>(solid.size()), 1, static_cast<int>(solid.size()) * 4, true);
+        const soft::RowSpan all = measured(solid), quick = known.rows[0];
+        ASSERT_EQ(quick.opaqueFirst, all.opaqueFirst);
+        ASSERT_EQ(quick.opaqueLast, all.opaqueLast);
+        ASSERT_EQ(quick.first, all.first);
+        ASSERT_EQ(quick.last, all.last);
+        ASSERT_EQ(quick.opaqueUniform, all.opaqueUniform);
+        ASSERT_EQ(quick.opaqueColor, all.opaqueColor);
     }
 }
 
@@ -220,45 +232,5 @@ TEST(SoftBlend, ScaledRowsFourAtATimeMatchOneAtATime) {
                                           fx.data() + i, 1);
                     ASSERT_EQ(resampled, one) << n << " pixels resampled";
                 }
-    }
-}
-
-// Pixel buffers of every size, some cut from shared blocks, stay apart and keep what was written into
-// them while others around them are freed and new ones take their place.
-TEST(SoftBlend, PixelBuffersStayApartWhileOthersComeAndGo) {
-    struct Buffer {
-        std::uint32_t* p;
-        std::size_t count;
-        std::uint32_t mark;
-    };
-    std::vector<Buffer> live;
-    std::uint32_t seed = 5;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    auto fill = [](const Buffer& b) { std::fill(b.p, b.p + b.count, b.mark); };
-    auto intact = [](const Buffer& b) {
-        return std::all_of(b.p, b.p + b.count, [m = b.mark](std::uint32_t v) { return v == m; });
-    };
-    const std::size_t sizes[] = {1, 300, 16384, 16385, 200000, 600000, 1048560, 1100000, 3000000};
-    for (int step = 0; step < 120; ++step) {
-        if (!live.empty() && next() % 3 == 0) {
-            const std::size_t at = next() % live.size();
-            ASSERT_TRUE(intact(live[at])) << "buffer of " << live[at].count << " pixels";
-            soft::FreePixels(live[at].p, live[at].count);
-            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-            continue;
-        }
-        Buffer b{nullptr, sizes[next() % std::size(sizes)], next()};
-        b.p = soft::AllocatePixels(b.count);
-        ASSERT_NE(b.p, nullptr);
-        fill(b);
-        live.push_back(b);
-        if (live.size() > 24) {
-            soft::FreePixels(live.front().p, live.front().count);
-            live.erase(live.begin());
-        }
-    }
-    for (const Buffer& b : live) {
-        EXPECT_TRUE(intact(b)) << "buffer of " << b.count << " pixels";
-        soft::FreePixels(b.p, b.count);
     }
 }

@@ -161,6 +161,26 @@ TEST_F(PlannerFixture, TargetZeroPutsNoKeyOfAnyCardIntoTheList) {
     }
 }
 
+// A card without keys can make bingos from the fill alone: aiming for none, its list is still counted.
+TEST_F(PlannerFixture, AShapeWithoutKeysIsCountedEvenWhenAimingForNoBingo) {
+    int withBingos = 0;
+    for (int seed = 0; seed < 100; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(3000 + seed));
+        planner.Deal(1);
+        std::vector<int> numbers;
+        for (auto& cell : planner.cards[0]->allNewGirdNodes()) numbers.push_back(cell.number);
+        std::vector<BingoShape> shapes;
+        BingoShape& s = shapes.emplace_back(5, 5);
+        s.InitShapeNumber(numbers);
+        for (auto& n : s.shape) s.dontkeyNumber.push_back(&n);
+        auto balls = planner.RealGetBingoNumber(shapes, 0);
+        ASSERT_TRUE(DistinctBoardNumbers(balls));
+        EXPECT_EQ(planner.lastPlan().sum, planner.Bingos(balls));
+        withBingos += planner.lastPlan().sum > 0 ? 1 : 0;
+    }
+    EXPECT_GT(withBingos, 0);
+}
+
 TEST_F(PlannerFixture, TargetFourOnTwoCardsGivesThreeKeysToOneCardAndOneToTheOther) {
     // Two cards without a number in common, so each card's keys in the list are its own doing.
     std::vector<int> a(25), b(25);
