@@ -4,7 +4,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
       libsdl2-gfx-dev libsqlite3-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev libgtest-dev
-      libgmock-dev libbenchmark-dev libdeflate-dev fonts-dejavu-core xvfb xauth openssl)
+      libgmock-dev libbenchmark-dev libdeflate-dev fonts-dejavu-core xvfb xauth openssl
+      libfreetype-dev libharfbuzz-dev libsamplerate0-dev)  # the last three: the headless build links them itself
 if [ "${1:-}" = "--ci" ]; then pkgs+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${pkgs[@]}"; do

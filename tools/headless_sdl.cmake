@@ -1,9 +1,12 @@
 # How the headless build links SDL (see CMakeLists.txt): SDL's and SDL_ttf's static libraries, the back
 # ends' entry points pointed at SDL's dummy drivers, and only the libraries what is left needs. Checked by
 # linking a small program first; without the static libraries, or when SDL's internals are named otherwise,
-# DABBLY_HEADLESS_SDL_OK is off and the launcher starts the full program for everything.
+# DABBLY_HEADLESS_SDL_OK is off and the launcher starts the full program for everything. Not made under
+# the sanitizers either: the static SDL opens D-Bus itself for its event loop and closes it again at exit,
+# and the leak checker then reports D-Bus's own never-freed blocks from a library no longer there.
 set(DABBLY_HEADLESS_SDL_OK OFF)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ANDROID AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ANDROID AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND NOT DABBLY_SANITIZE)
   find_library(DABBLY_SDL2_STATIC NAMES libSDL2.a)
   find_library(DABBLY_SDL2_TTF_STATIC NAMES libSDL2_ttf.a)
   pkg_check_modules(DABBLY_HEADLESS_DEPS IMPORTED_TARGET freetype2 harfbuzz samplerate)
@@ -28,10 +31,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ANDROID AND CMAKE_CXX_COMPILER_ID 
         list(PREPEND DABBLY_HEADLESS_SDL_LIBRARIES ${${lib}})
       endif()
     endforeach()
-    # And the C++ runtime (not under the sanitizers, which must see its allocations).
-    if(NOT DABBLY_SANITIZE)
-      list(APPEND DABBLY_HEADLESS_SDL_LINK_OPTIONS -static-libstdc++ -static-libgcc)
-    endif()
+    # And the C++ runtime.
+    list(APPEND DABBLY_HEADLESS_SDL_LINK_OPTIONS -static-libstdc++ -static-libgcc)
     include(CheckCXXSourceCompiles)
     set(CMAKE_REQUIRED_INCLUDES ${SDL2_INCLUDE_DIRS})
     set(CMAKE_REQUIRED_LINK_OPTIONS ${DABBLY_HEADLESS_SDL_LINK_OPTIONS})

@@ -4,9 +4,10 @@
 //
 // Encoders such as libpng pick each row's filter for the smallest file, mostly "Paeth" and "average",
 // which are the slowest to undo (each byte waits for the one before it, through a three-way choice).
-// This tool keeps the header and every other chunk as they are and only re-encodes the image data, with
-// each row filtered "none", "sub" or "up" (whichever leaves the smallest differences) and compressed at
-// libdeflate's strongest level, so files stay about as small. The new image data is decoded again and
+// This tool keeps the header and every other chunk as they are and only re-encodes the image data, every
+// row filtered "up" (a plain vector add to undo) unless that makes the file more than a tenth larger than
+// the best of "none", "sub" and "up" per row, and compressed at libdeflate's strongest level, so files
+// stay about as small. The new image data is decoded again and
 // compared byte for byte with the original before a file is replaced. Interlaced, 16-bit and packed
 // pictures are left alone. --check only reports what would change, and fails when anything would.
 #include <libdeflate.h>
@@ -68,8 +69,9 @@ bool Unfilter(const Bytes& raw, std::size_t rows, std::size_t rowBytes, int bpp,
     return true;
 }
 
-// Each row as none, sub or up, whichever gives the smallest sum of differences (read as signed bytes).
-Bytes Filter(const Bytes& pixels, std::size_t rows, std::size_t rowBytes, int bpp) {
+// Each row as "up" (the first row, with nothing above, as it is: the same thing) when `allUp`, else as
+// none, sub or up, whichever gives the smallest sum of differences (read as signed bytes).
+Bytes Filter(const Bytes& pixels, std::size_t rows, std::size_t rowBytes, int bpp, bool allUp) {
     Bytes raw(rows * (rowBytes + 1));
     Bytes trial[3];
     for (auto& t : trial) t.resize(rowBytes);
@@ -86,13 +88,27 @@ Bytes Filter(const Bytes& pixels, std::size_t rows, std::size_t rowBytes, int bp
                 cost[f] += std::abs(static_cast<int>(static_cast<std::int8_t>(v[f])));
             }
         }
-        int best = 0;
-        for (int f = 1; f < 3; ++f)
+        int best = allUp ? 2 : 0;
+        for (int f = 1; f < 3 && !allUp; ++f)
             if (cost[f] < cost[best]) best = f;
         raw[y * (rowBytes + 1)] = static_cast<std::uint8_t>(best);
         std::memcpy(raw.data() + y * (rowBytes + 1) + 1, trial[best].data(), rowBytes);
     }
     return raw;
+}
+
+Bytes Compress(const Bytes& raw) {
+    libdeflate_compressor* packer = libdeflate_alloc_compressor(12);
+    Bytes out(libdeflate_zlib_compress_bound(packer, raw.size()));
+    out.resize(libdeflate_zlib_compress(packer, raw.data(), raw.size(), out.data(), out.size()));
+    libdeflate_free_compressor(packer);
+    return out;
+}
+
+bool SameFilters(const Bytes& a, const Bytes& b, std::size_t rows, std::size_t rowBytes) {
+    for (std::size_t y = 0; y < rows; ++y)
+        if (a[y * (rowBytes + 1)] != b[y * (rowBytes + 1)]) return false;
+    return true;
 }
 
 bool ReadFile(const fs::path& path, Bytes& out) {
@@ -158,19 +174,23 @@ Outcome Repack(const fs::path& path, bool check, std::string& note) {
         note = "damaged image data";
         return Outcome::Failed;
     }
-    bool cheap = true;
-    for (std::size_t y = 0; y < height; ++y) cheap = cheap && raw[y * (rowBytes + 1)] <= 2;
-    if (cheap) {
+    // "Up" everywhere undoes fastest (a plain vector add; "sub" waits for the pixel to its left), so it is
+    // taken unless it makes the file more than a tenth larger than the smallest choice per row.
+    Bytes filtered = Filter(pixels, height, rowBytes, channels, true);
+    Bytes repacked = Compress(filtered);
+    {
+        Bytes smallest = Filter(pixels, height, rowBytes, channels, false);
+        Bytes packedSmallest = Compress(smallest);
+        if (repacked.size() * 10 > packedSmallest.size() * 11) {
+            filtered.swap(smallest);
+            repacked.swap(packedSmallest);
+        }
+    }
+    if (SameFilters(raw, filtered, height, rowBytes)) {
         libdeflate_free_decompressor(inflater);
-        note = "already uses cheap filters";
+        note = "already stored this way";
         return Outcome::Unchanged;
     }
-
-    const Bytes filtered = Filter(pixels, height, rowBytes, channels);
-    libdeflate_compressor* packer = libdeflate_alloc_compressor(12);
-    Bytes repacked(libdeflate_zlib_compress_bound(packer, filtered.size()));
-    repacked.resize(libdeflate_zlib_compress(packer, filtered.data(), filtered.size(), repacked.data(), repacked.size()));
-    libdeflate_free_compressor(packer);
     // Decoded again from the new bytes, the pixels must be exactly the old ones.
     Bytes back(rawSize);
     const bool same = !repacked.empty() &&

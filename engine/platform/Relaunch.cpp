@@ -36,8 +36,7 @@ std::string OwnFolder(const char* argv0) {
 }  // namespace
 
 std::string MemoryTunables(const char* existing) {
-    // Blocks up to 32 MB come from the heap (a 4096 x 4096 picture is 64 MB and still gets its own mapping).
-    const std::string ours = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432";
+    const std::string ours = "glibc.malloc.hugetlb=1";
     if (!existing || !*existing) return ours;
     if (std::string(existing).rfind(ours, 0) == 0) return existing;  // handed on once already
     return ours + ":" + existing;

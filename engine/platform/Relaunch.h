@@ -11,10 +11,9 @@ namespace eng::platform {
 // Before that it sets the C library's memory settings (see MemoryTunables).
 int RunProgramBeside(const char* program, char** argv);
 
-// The value of GLIBC_TUNABLES the full program is started with, given the one in the environment (null when
-// unset): the heap hands out large blocks (decoded pictures, the screen, a screenshot's bytes) from memory
-// backed by huge pages and keeps them for reuse, instead of mapping each one afresh and faulting it in 4 KB
-// at a time (14,000 page faults for one lobby screenshot before, about 1,000 after). Ours come first, so
-// whatever the environment already sets wins.
+// The value of GLIBC_TUNABLES the game is started with, given the one in the environment (null when
+// unset): the C library's heap asks for huge pages, so the thousands of small blocks a screen is built
+// from fault in 2 MB at a time instead of 4 KB (the renderer's large pixel buffers ask for them
+// themselves). Ours come first, so whatever the environment already sets wins.
 std::string MemoryTunables(const char* existing);
 }  // namespace eng::platform
