@@ -20,8 +20,13 @@ void BingoGirdNode::Later(float seconds, F fn) {
     RaltoGird* grid = owner;
     const std::uint32_t deal = grid->cellGeneration();
     SchudleManger::instance()->Schudle(eng::Action<>([keep, grid, deal, fn]() mutable {
-                                           // The cells of a card dealt anew since are other cells.
-                                           if (grid->cellGeneration() == deal) fn();
+                                           // The cells of a card dealt anew since are other cells, and a
+                                           // card whose round screen has closed has no round left to
+                                           // show anything in: the links would lead into the next round
+                                           // (a first diamond's tip there would pause it before its
+                                           // first ball). What the daub earned was booked with the daub.
+                                           if (grid->IsDestroyed() || grid->cellGeneration() != deal) return;
+                                           fn();
                                        }),
                                        seconds);
 }
