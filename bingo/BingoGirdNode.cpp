@@ -40,24 +40,8 @@ void BingoGirdNode::InitItem(eng::Node* item) {
     ShowMark(false);
 }
 
-void BingoGirdNode::StartAfresh() {
-    girdItem.Reset(nullptr);
-    text.Reset(nullptr);
-    seleced.Reset(nullptr);
-    number = -1;
-    itemType = ItemType::None;
-    itemState = ItemState::UnSelected;
-    useTimesForBingoShape = 0;
-    type = 0;
-    index = 0;
-    m_MarkShown = false;
-    m_LabelShown = true;
-    m_Credited = false;
-}
-
-void BingoGirdNode::SetNumber(int num) {
-    number = num;
-    if (eng::Node* label = text.Get()) RaltoGird::SetLabelText(label, std::to_string(num));
+void BingoGirdNode::ShowNumber() {
+    if (eng::Node* label = text.Get()) RaltoGird::SetLabelText(label, std::to_string(number));
 }
 
 void BingoGirdNode::ShowMark(bool show) {
