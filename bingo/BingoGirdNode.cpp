@@ -20,8 +20,13 @@ void BingoGirdNode::Later(float seconds, F fn) {
     RaltoGird* grid = owner;
     const std::uint32_t deal = grid->cellGeneration();
     SchudleManger::instance()->Schudle(eng::Action<>([keep, grid, deal, fn]() mutable {
-                                           // The cells of a card dealt anew since are other cells.
-                                           if (grid->cellGeneration() == deal) fn();
+                                           // The cells of a card dealt anew since are other cells, and a
+                                           // card whose round screen has closed has no round left to
+                                           // show anything in: the links would lead into the next round
+                                           // (a first diamond's tip there would pause it before its
+                                           // first ball). What the daub earned was booked with the daub.
+                                           if (grid->IsDestroyed() || grid->cellGeneration() != deal) return;
+                                           fn();
                                        }),
                                        seconds);
 }
@@ -35,24 +40,8 @@ void BingoGirdNode::InitItem(eng::Node* item) {
     ShowMark(false);
 }
 
-void BingoGirdNode::StartAfresh() {
-    girdItem.Reset(nullptr);
-    text.Reset(nullptr);
-    seleced.Reset(nullptr);
-    number = -1;
-    itemType = ItemType::None;
-    itemState = ItemState::UnSelected;
-    useTimesForBingoShape = 0;
-    type = 0;
-    index = 0;
-    m_MarkShown = false;
-    m_LabelShown = true;
-    m_Credited = false;
-}
-
-void BingoGirdNode::SetNumber(int num) {
-    number = num;
-    if (eng::Node* label = text.Get()) RaltoGird::SetLabelText(label, std::to_string(num));
+void BingoGirdNode::ShowNumber() {
+    if (eng::Node* label = text.Get()) RaltoGird::SetLabelText(label, std::to_string(number));
 }
 
 void BingoGirdNode::ShowMark(bool show) {

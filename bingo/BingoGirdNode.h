@@ -29,8 +29,25 @@ public:
     void InitItem(eng::Node* item);
     // The cell as a new deal finds it (no number, nothing on it, undaubed, nothing credited, no object),
     // in the same place on the same grid. Every field a deal or a daub changes is reset here.
-    void StartAfresh();
-    void SetNumber(int num);
+    // Inline, as the number below: a headless deal starts and numbers a hundred cells a round.
+    void StartAfresh() {
+        girdItem = nullptr;
+        text = nullptr;
+        seleced = nullptr;
+        number = -1;
+        itemType = ItemType::None;
+        itemState = ItemState::UnSelected;
+        useTimesForBingoShape = 0;
+        type = 0;
+        index = 0;
+        m_MarkShown = false;
+        m_LabelShown = true;
+        m_Credited = false;
+    }
+    void SetNumber(int num) {
+        number = num;
+        if (!text.Expired()) ShowNumber();
+    }
     // The daub. A cell already daubed with its mark showing is left alone; one marked without showing
     // (an auto-daub's first step) goes through again. The reward is credited on the first daub that asks
     // for it and never again for this cell.
@@ -56,6 +73,7 @@ public:
     RaltoGird* owner = nullptr;
 
 private:
+    void ShowNumber();
     void ShowMark(bool show);
     void ShowLabel(bool show);
     void HideSmallTool();

@@ -1,6 +1,7 @@
 #include "bingo/BingoRoundRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -100,17 +101,27 @@ bool BingoRoundRules::RollBox(eng::Random& random) { return random.Value() < 0.5
 int BingoRoundRules::PickCard(eng::Random& random, int cardCount) { return random.Range(0, cardCount); }
 
 BingoGirdNode* BingoRoundRules::FreeItemCell(RaltoGird& card, eng::Random& random) {
-    BingoGirdNode* free[25];
-    int n = 0;
+    const int cell = PickFreeCell(FreeCellMask(card), random);
+    return cell < 0 ? nullptr : &card.allNewGirdNodes()[static_cast<std::size_t>(cell)];
+}
+
+std::uint32_t BingoRoundRules::FreeCellMask(RaltoGird& card) {
     auto& cells = card.allNewGirdNodes();
     const std::size_t count = std::min<std::size_t>(cells.size(), 25);
+    std::uint32_t mask = 0;
     // Without a branch per cell: every start item of every simulated round looks for a cell.
-    for (std::size_t i = 0; i < count; ++i) {
-        free[n] = &cells[i];
-        n += cells[i].itemState == ItemState::UnSelected && cells[i].itemType == ItemType::None ? 1 : 0;
-    }
-    if (n == 0) return nullptr;
-    return free[random.Range(0, n)];
+    for (std::size_t i = 0; i < count; ++i)
+        mask |= static_cast<std::uint32_t>(cells[i].itemState == ItemState::UnSelected &&
+                                           cells[i].itemType == ItemType::None)
+                << i;
+    return mask;
+}
+
+int BingoRoundRules::PickFreeCell(std::uint32_t freeCells, eng::Random& random) {
+    const int n = std::popcount(freeCells);
+    if (n == 0) return -1;
+    for (int rank = random.Range(0, n); rank > 0; --rank) freeCells &= freeCells - 1;
+    return std::countr_zero(freeCells);
 }
 
 int BingoRoundRules::BonusPoolDiamondChance(int held) {
@@ -126,14 +137,32 @@ bool BingoRoundRules::RollBonusPoolDiamond(eng::Random& random) {
 BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird* const> cards, bool diamondAllowed,
                                                             const StartItemHooks& hooks) {
     eng::Random& random = eng::Runtime::Current().random;
-    auto place = [&](int c, ItemType type) {
-        if (hooks.place) return hooks.place(c, type);
-        if (RaltoGird* card = cards[static_cast<std::size_t>(c)])
-            if (BingoGirdNode* cell = FreeItemCell(*card, random)) cell->SetNodeItemType(type, false);
-    };
     StartItems out;
     const int count = static_cast<int>(cards.size());
     if (count == 0) return out;
+    // Without hooks every cell is set here, so each card's free cells are read once (after its centre) and
+    // kept as items land: the same choices as FreeItemCell makes for every item.
+    const bool direct = !hooks.centre && !hooks.place;
+    std::uint32_t freeCells[4] = {};
+    bool freeRead[4] = {};
+    auto place = [&](int c, ItemType type) {
+        if (hooks.place) return hooks.place(c, type);
+        RaltoGird* card = cards[static_cast<std::size_t>(c)];
+        if (!card) return;
+        if (!direct || c >= 4) {
+            if (BingoGirdNode* cell = FreeItemCell(*card, random)) cell->SetNodeItemType(type, false);
+            return;
+        }
+        if (!freeRead[c]) {
+            freeCells[c] = FreeCellMask(*card);
+            freeRead[c] = true;
+        }
+        const int at = PickFreeCell(freeCells[c], random);
+        if (at < 0) return;
+        BingoGirdNode& cell = card->allNewGirdNodes()[static_cast<std::size_t>(at)];
+        cell.SetNodeItemType(type, false);
+        if (cell.itemType != ItemType::None) freeCells[c] &= ~(1u << at);
+    };
     for (int c = 0; c < count; ++c) {
         if (hooks.centre)
             hooks.centre(c);

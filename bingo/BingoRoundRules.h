@@ -64,6 +64,10 @@ public:
     static int PickCard(eng::Random& random, int cardCount);
     // A uniformly chosen cell that is undaubed and carries nothing, or null.
     static BingoGirdNode* FreeItemCell(RaltoGird& card, eng::Random& random);
+    // The same choice in two steps, for a caller placing several items on a card: the card's free cells
+    // (bit i = cell i), and the cell a draw picks among them (the draw's rank in cell order), or -1.
+    static std::uint32_t FreeCellMask(RaltoGird& card);
+    static int PickFreeCell(std::uint32_t freeCells, eng::Random& random);
     // Chance in percent of a bonus-pool diamond at round start with `held` diamonds already in the room's
     // pool: 100, 30, 10, 2 for 0..3, and 2 again for the fifth (so the pool can pay), none once 5 are held.
     static int BonusPoolDiamondChance(int held);

@@ -27,6 +27,8 @@ public:
         if (!s || static_cast<const Object*>(s.get())->IsDestroyed()) return nullptr;
         return s.get();
     }
+    // True when nothing is referred to or the target has been freed (T may still be incomplete here).
+    bool Expired() const { return weak_.expired(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -179,6 +179,50 @@ TEST_F(RoundRules, StartItemsGiveEveryCardItsCentreCoinsAndXp) {
     EXPECT_EQ(G::getXpForNowBureau(), 3);  // the three centres, one each
 }
 
+// Without hooks the items are placed from each card's free cells read once; with the hooks' documented
+// defaults (what the screens do, one FreeItemCell per item) every seed must deal the same items, down to
+// a nearly full card that runs out of free cells.
+TEST(StartItems, PlacedDirectlyTheyLandWhereOneSearchPerItemPutsThem) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        std::vector<std::vector<std::pair<ItemType, ItemState>>> laid[2];
+        for (int way = 0; way < 2; ++way) {
+            test::Harness::Options o;
+            o.seed = seed;
+            test::Harness h(o);
+            G::gameNowrRoomId() = 1;
+            R::ResetRoundData();
+            const int count = 1 + static_cast<int>(seed % 4);
+            R::SetRoundBet(count, 1 + static_cast<int>(seed % 3));
+            std::vector<std::shared_ptr<RaltoGird>> cards;
+            std::vector<RaltoGird*> table;
+            for (int c = 0; c < count; ++c) {
+                cards.push_back(std::make_shared<RaltoGird>());
+                cards.back()->InitGridNumber(RaltoGird::DealNumbers());
+                table.push_back(cards.back().get());
+            }
+            // Every seventh seed the first card has one free cell left besides its centre.
+            if (seed % 7 == 0)
+                for (int i = 1; i < 25; ++i)
+                    if (i != 12) table[0]->allNewGirdNodes()[static_cast<std::size_t>(i)].SetNodeItemType(ItemType::Bingo, false);
+            R::StartItemHooks hooks;
+            if (way == 1) {
+                hooks.centre = [&](int c) { R::FreeCentre(*table[static_cast<std::size_t>(c)])->SetNodeSelectd(true, true, true); };
+                hooks.place = [&](int c, ItemType type) {
+                    if (BingoGirdNode* cell = R::FreeItemCell(*table[static_cast<std::size_t>(c)], h.rt().random))
+                        cell->SetNodeItemType(type, false);
+                };
+            }
+            R::GameStartItems(table, true, hooks);
+            for (RaltoGird* card : table) {
+                laid[way].emplace_back();
+                for (const auto& cell : card->allNewGirdNodes()) laid[way].back().emplace_back(cell.itemType, cell.itemState);
+            }
+            laid[way].push_back({{ItemType::None, static_cast<ItemState>(h.rt().random.Range(0, 1000))}});
+        }
+        ASSERT_EQ(laid[0], laid[1]) << "seed " << seed;
+    }
+}
+
 TEST_F(RoundRules, RoundCountAndSummaryPayTheBetPerBingoAndTheJackpot) {
     auto full = Card(), one = Card();
     for (int c = 0; c < 25; ++c) full->SetGridSelecd(c / 5, c % 5);

@@ -163,9 +163,64 @@ TEST_F(VideoRound, AutoDaubMarksEachCalledNumberOnEveryCardOneAndAHalfSecondsAft
             EXPECT_EQ(after.first, autoDaub ? 0 : after.second) << number;
         }
         UIManager::instance()->Close(&UIType::VdioBingoMainGame);
-        // The closed round's last daub may still book its reward (a diamond's shows the bonus-pool tip):
-        // let it run out before the next round opens.
-        h.Step(1);
+        h.Frames(2);
+    }
+}
+
+TEST_F(VideoRound, ARoundClosedRightAfterAFirstDiamondIsAutoDaubedLeavesTheNextRoundAlone) {
+    // Both close the round screen at once (the screen-mode simulator does the first between rounds).
+    const struct {
+        const char* name;
+        bool throughSettings;
+    } closes[] = {{"screen closed", false}, {"back to the lobby from the settings", true}};
+    for (auto c : closes) {
+        SCOPED_TRACE(c.name);
+        D::SetplayerGameDiamonCount(0);
+        Start(1, 5, true);
+        // The room's first diamond on the first planned number this card holds.
+        BingoGirdNode* diamond = nullptr;
+        for (int n : round()->_bingoNumbers) {
+            for (BingoGirdNode* cell : round()->m_Panels.front()->GetNodesByNumber(n, false))
+                if (!(cell->hori == 2 && cell->vert == 2)) diamond = cell;
+            if (diamond) break;
+        }
+        ASSERT_NE(diamond, nullptr);
+        diamond->SetNodeItemType(ItemType::Diamond, false);
+        for (int i = 0; i < 3000 && diamond->itemState != ItemState::Selected; ++i) h.Frames(1);
+        ASSERT_EQ(diamond->itemState, ItemState::Selected);
+        EXPECT_EQ(D::playerGameDiamonCount(), 1);  // booked with the daub itself
+
+        // Closed before the diamond's flourish, and the next round opened at once.
+        if (c.throughSettings) {
+            ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoGame/Tools/menu"));
+            h.Step(0.2);
+            ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoSetUI/Content/ReturnGame"));
+            ASSERT_FALSE(RoundOpen());
+            UIManager::instance()->Close(&UIType::Dating2UI);
+        } else {
+            UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        }
+        sounds.clear();
+        announced.clear();
+        D::SetvdioBingoIsAutoSelectNumber(0);
+        VideoRoundPlay::Open(1);
+        h.Frames(2);
+        ASSERT_NE(round(), nullptr);
+        round()->onChangeNumberBall.Add(eng::Action<int>([this](int n) { announced.emplace_back(n, h.rt().clock.time); }));
+        // Nobody closes anything: the new round counts down and calls its balls by itself.
+        bool tipShown = false;
+        for (int i = 0; i < static_cast<int>(10 / kFrame); ++i) {
+            h.Frames(1);
+            ASSERT_NE(reading(), nullptr);
+            tipShown |= reading()->m_BoundsPoolTip && reading()->m_BoundsPoolTip->activeSelf();
+        }
+        EXPECT_FALSE(tipShown);
+        EXPECT_EQ(Count("bonus_get"), 0);
+        EXPECT_EQ(D::gameState(), GameState::PlayIng);
+        EXPECT_FALSE(announced.empty());
+        EXPECT_EQ(D::playerGameDiamonCount(), 1);
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        h.Frames(2);
     }
 }
 
