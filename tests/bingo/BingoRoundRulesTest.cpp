@@ -273,6 +273,20 @@ TEST_F(RoundRules, SummaryCreditsTheProfile) {
     EXPECT_EQ(G::PlayerXpNumber(), 5);
     EXPECT_EQ(D::playerEarnZhuanshiLastSpin(), 7);
     EXPECT_EQ(D::playerLostZhuanshiCountForGame(), 2);
+    // A round without a bingo leaves the last winning round where it was: the planner counts from it.
+    // Its experience takes the player to level 2 (255 with the first round's 5), which pays 200 coins.
+    R::ResetRoundData();
+    D::getAllBingoCount() = 0;
+    G::getXpForNowBureau() = 250;
+    const int coinsBefore = G::PlayerCoinCount();
+    PriteSlotPlayerDataMannager::SetplayerNowSpinTime(8);
+    const auto second = R::PayRoundSummary(random);
+    EXPECT_EQ(D::playerEarnZhuanshiLastSpin(), 7);
+    EXPECT_EQ(D::playerLostZhuanshiCountForGame(), 4);
+    EXPECT_EQ(second.levelsGained, 1);
+    EXPECT_EQ(G::PlayerCurrentLevel(), 2);
+    EXPECT_EQ(G::PlayerXpNumber(), 55);
+    EXPECT_EQ(G::PlayerCoinCount(), coinsBefore + 200);
 }
 
 // A chest holds any whole number of coins from 300 to 799, both ends included.

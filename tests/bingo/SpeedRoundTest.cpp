@@ -22,6 +22,8 @@
 #include "core/UIManager.h"
 #include "core/UIType.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
+#include "engine/Prefs.h"
 #include "engine/Node.h"
 #include "engine/NullAudioBackend.h"
 #include "engine/ui/CanvasGroup.h"
@@ -365,6 +367,8 @@ TEST_F(SpeedRound, PowerMeterChargesFiresCoolsDownAndPicksTheNext) {
     // The third daub fires: a coin item lands on a free cell and one is taken from stock.
     EXPECT_TRUE(Sounded("powerup_use"));
     EXPECT_EQ(D::GetToolsCount(ItemType::Coin), 4);
+    // Saved at once: leaving the game now does not give the spent power-up back.
+    EXPECT_EQ(eng::ParseJson(h.rt().prefs().GetString("PlayerGameToolsData")).value()["AddCoin"], 4);
     h.Step(1.0);
     EXPECT_EQ(card(0).GetNodesByType(ItemType::Coin).size(), coinCells + 1);
     EXPECT_EQ(t.shownTip(), PowerTipType::PowerUp);
@@ -579,6 +583,26 @@ TEST_F(SpeedRound, ADaubedItemFliesOffWholeWithItsMark) {
     h.Step(0.6);  // fading out, the mark with it
     ASSERT_NE(group.Get(), nullptr);
     EXPECT_LT(group->tint.a, 0.9f);
+}
+
+// Only a daub that raises the card's count is a bingo: a later daub that completes nothing new plays no
+// bingo sound again.
+TEST_F(SpeedRound, ADaubThatCompletesNoNewLineIsNoBingo) {
+    Play(1);
+    RaltoGamePanelCtrl& p = card(0);
+    for (int v = 0; v < 4; ++v) p.gird()->GetNode(0, v)->SetNodeSelectd(true, true, false);
+    CallBall(p.gird()->GetNode(0, 4)->number);
+    p.OnClickGrid(&p, 0, 4);
+    ASSERT_EQ(p.bingoCount(), 1);
+    EXPECT_TRUE(Sounded("bingo1"));
+    sounds.clear();
+    BingoGirdNode* other = p.gird()->GetNode(3, 1);
+    CallBall(other->number);
+    p.m_PanelCanOpretion = true;
+    p.OnClickGrid(&p, 3, 1);
+    EXPECT_EQ(other->itemState, ItemState::Selected);
+    EXPECT_EQ(p.bingoCount(), 1);
+    EXPECT_FALSE(Sounded("bingo1"));
 }
 
 TEST_F(SpeedRound, RocketOnALineMissingOneCellCompletesThatLine) {

@@ -62,26 +62,35 @@ TEST(Summary, JackpotRoundPaysTheRoomsJackpotAndTheNextBetScreenStartsItFromZero
     EXPECT_LT(D::DaJiangNumber(), 200);
 }
 
-TEST(Summary, TwoLevelUpsShowThePopupTwiceAndKeepTheRemainder) {
-    test::Harness h({.startGame = true});
-    int coins = G::PlayerCoinCount();
-    int xp = G::LevelUpNeedSpinTimesFor(1) + G::LevelUpNeedSpinTimesFor(2) + 7;
-    OpenSummary(h, {.xp = xp});
-    int popups = 0;
-    bool wasOpen = false;
-    for (int i = 0; i < 30 * 30 && !h.Find(kContinue)->activeInHierarchy(); ++i) {
-        bool open = UIManager::instance()->IsOpen(&UIType::RaltoPayerUpLevel);
-        if (open && !wasOpen) ++popups;
-        wasOpen = open;
-        h.Frames(1);
+// Each level gained shows the popup once and pays its reward; experience that just reaches a level's
+// need is a level-up too, with nothing left over.
+TEST(Summary, LevelUpsShowThePopupOnceEachAndKeepTheRemainder) {
+    struct Case {
+        int xp, popups, level, left;
+    };
+    const int one = G::LevelUpNeedSpinTimesFor(1), two = G::LevelUpNeedSpinTimesFor(2);
+    for (const Case c : {Case{one + two + 7, 2, 3, 7}, Case{one, 1, 2, 0}}) {
+        SCOPED_TRACE(c.xp);
+        test::Harness h({.startGame = true});
+        int coins = G::PlayerCoinCount();
+        OpenSummary(h, {.xp = c.xp});
+        int popups = 0;
+        bool wasOpen = false;
+        for (int i = 0; i < 30 * 30 && !h.Find(kContinue)->activeInHierarchy(); ++i) {
+            bool open = UIManager::instance()->IsOpen(&UIType::RaltoPayerUpLevel);
+            if (open && !wasOpen) ++popups;
+            wasOpen = open;
+            h.Frames(1);
+        }
+        EXPECT_EQ(popups, c.popups);
+        ASSERT_TRUE(h.Find(kContinue)->activeInHierarchy());
+        EXPECT_EQ(G::PlayerCurrentLevel(), c.level);
+        EXPECT_EQ(G::PlayerXpNumber(), c.left);
+        int rewards = 0;
+        for (int level = 2; level <= c.level; ++level) rewards += static_cast<int>(G::GetLevelUpReward(level).y);
+        EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().levelUpCoins, rewards);
+        EXPECT_EQ(G::PlayerCoinCount(), coins + rewards);
     }
-    EXPECT_EQ(popups, 2);
-    ASSERT_TRUE(h.Find(kContinue)->activeInHierarchy());
-    EXPECT_EQ(G::PlayerCurrentLevel(), 3);
-    EXPECT_EQ(G::PlayerXpNumber(), 7);
-    int rewards = static_cast<int>(G::GetLevelUpReward(2).y + G::GetLevelUpReward(3).y);
-    EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().levelUpCoins, rewards);
-    EXPECT_EQ(G::PlayerCoinCount(), coins + rewards);
 }
 
 TEST(Summary, MapCompletesWithTheFirstPiecesItLacksAndPaysItsReward) {

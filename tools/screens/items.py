@@ -48,15 +48,15 @@ def auto_daub(n):
 
 
 def coin():
+    # The commonest item on the cards: two parts, as few as a plain marked disc.
     return disc("Coin", "#fff08a", "#e8a000", [
         _text("Label", "$", 34, "#8a5200"),
-        dot("Shine", (-15, 15), 11, "#ffffffc0"),
     ])
 
 
 def xp():
     return disc("Xp", "#9fd8ff", "#2e6fe0", [
-        _text("Star", "\u2605", 46, "#ffffff", (0, 2), (SIZE, SIZE), outline={"color": "#1d4fa8", "width": 2}),
+        _text("Star", "\u2605", 42, "#ffffff", (0, 2), (SIZE, SIZE)),
     ])
 
 
@@ -75,7 +75,6 @@ def chest():
                                                "gradient": {"from": "#ffb86b", "to": "#c0641a"}}),
         bar("Band", (0, -1), (10, 56), "#ffd23f"),
         bar("Lock", (0, 1), (16, 18), "#fff4c2", radius=4),
-        bar("Keyhole", (0, -1), (4, 8), "#8a4514"),
     ], image={"color": "#00000000"})
 
 
@@ -85,7 +84,6 @@ def treasure_map():
         bar("Fold2", (11, 0), (2, 50), "#b07a2a60"),
         dot("Step1", (-20, -13), 6, "#9a5a1a"),
         dot("Step2", (-9, -6), 6, "#9a5a1a"),
-        dot("Step3", (2, 0), 6, "#9a5a1a"),
         _text("Spot", "\u2715", 24, "#e03131", (15, 8), (30, 30)),
     ], image={"shape": "rounded", "radius": 8, "gradient": {"from": "#fff0c8", "to": "#dba752"}})
 
@@ -96,7 +94,6 @@ def stopwatch():
         dot("Face", (0, -2), 44, "#ffffff"),
         bar("Minute", (0, 6), (4, 18), "#1d2b64", radius=2),
         bar("Hour", (6, -2), (14, 4), "#1d2b64", radius=2),
-        dot("Pin", (0, -2), 8, "#e03131"),
         dot("Plus", (22, -22), 22, "#ffe066", outline={"color": "#1fa650", "width": 2}),
         _text("PlusMark", "+", 20, "#1f7a3a", (22, -21), (22, 22)),
     ])
