@@ -48,6 +48,7 @@ std::unique_ptr<eng::Runtime> MakeRuntime(const AppOptions& opt, bool headless) 
     ro.prefsPath = SavePathFor(opt, headless);
     ro.seed = SeedFor(opt);
     ro.headless = headless;
+    ro.steppedLoads = headless;
     ro.assetsRoot = opt.assetsRoot;
     auto rt = std::make_unique<eng::Runtime>(ro);
     GameApp::RegisterGameComponents(*rt);
@@ -253,7 +254,10 @@ int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::s
                      opt.size.c_str());
         return 2;
     }
-    auto rt = MakeRuntime(opt, true);
+    // The same command gives the same picture: without --seed a shot plays seed 1, not the clock's.
+    AppOptions seeded = opt;
+    if (seeded.seed == 0) seeded.seed = kScreenshotSeed;
+    auto rt = MakeRuntime(seeded, true);
     eng::Runtime::Scope scope(*rt);
     rt->echoLog = false;  // the game's own log stays out of the command's answer
     if (!rt->resources().FindFile(asset->prefabName(), {".json"})) {

@@ -44,6 +44,8 @@ bool ParseScreenSize(const std::string& text, int& width, int& height);
 // name the screen as `screen`.
 std::string ShowForScreenshot(eng::Runtime& rt, const GameAsset* asset, const std::string& screen,
                               const AppOptions& opt);
+// The seed a screenshot plays when none is given, so that one command always draws one picture.
+inline constexpr std::uint64_t kScreenshotSeed = 1;
 int RunScreenshot(const AppOptions& opt, const std::string& screen, const std::string& out);
 // Subcommands that live in their own files (the simulator); -1 when none of them was chosen.
 void AddExtraCommands(CLI::App& app);

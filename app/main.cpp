@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     shot->add_option("--screen", screen, "screen by registry name, any case: " + ScreenNames())->required();
     shot->add_option("--out", out, "PNG file to write (.png)")->required();
     shot->add_option("--data-dir", opt.dataDir, "folder of a saved game to show (default: a fresh one)");
-    shot->add_option("--seed", opt.seed, "seed of the random generator");
+    shot->add_option("--seed", opt.seed, "seed of the random generator (default 1: the same shot every time)");
     shot->add_option("--seconds", opt.seconds, "game time to let the screen settle before the shot");
     shot->add_option("--size", opt.size, "device size to render at, WIDTHxHEIGHT (default 1334x750)");
     shot->add_option("--cards", opt.roundCards, "round screens (RaltoMainGame, VdioBingoMainGame): cards in the round (1 to 4)")->check(CLI::Range(1, 4));

@@ -30,6 +30,10 @@ public:
         bool headless = true;
         bool manualWallClock = false;
         bool loadResources = true;  // false: an empty resource index (the simulator's workers)
+        // Frames are stepped, not paced by the wall clock (screenshots, scripts, bots, tests): a "file://"
+        // read is then answered exactly in the frame after it was asked, never later, so the same run
+        // comes out the same whatever the worker thread's timing.
+        bool steppedLoads = false;
     };
     explicit Runtime(Options options);
     Runtime() : Runtime(Options{}) {}

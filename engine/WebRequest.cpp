@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -351,10 +352,17 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const Option
 }
 
 bool WebRequest::IsDone() const {
-    if (!finished()) return false;
     // Answers are seen from the next frame on, even a file read that beat us to it.
     const Runtime* rt = Runtime::CurrentOrNull();
-    return !(rt && rt == owner_ && rt->clock.frameCount <= startFrame_);
+    const bool sameFrame = rt && rt == owner_ && rt->clock.frameCount <= startFrame_;
+    if (!finished() && !sameFrame && rt && rt == owner_ && rt->options().steppedLoads &&
+        StartsWithNoCase(url_, "file://")) {
+        // A stepped run waits for its file reads (a local read; still bounded by the request's timeout).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.totalTimeoutMs);
+        while (!finished() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return finished() && !sameFrame;
 }
 
 void WebRequest::Abort() {

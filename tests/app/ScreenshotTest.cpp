@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/AppModes.h"
@@ -70,6 +72,28 @@ TEST(Screenshot, FailuresSayWhyInOneLineAndSuccessLeavesThePlayersSaveAlone) {
         }
     }
     EXPECT_FALSE(fs::exists(temp.path / "home")) << "a screenshot opened the player's own save";
+}
+
+// A shot without --seed used the clock's seed: the same command drew other cards each time, and about one lobby
+// shot in six showed the free-diamonds button greyed (no ad filled). It plays seed 1 now.
+TEST(Screenshot, TheSameCommandDrawsTheSamePicture) {
+    test::TempDir temp;
+    test::ScopedEnv home("XDG_DATA_HOME", (temp.path / "home").string());
+    auto shoot = [&](std::uint64_t seed, const char* name) {
+        AppOptions opt;
+        opt.seed = seed;
+        opt.seconds = 0.2;
+        opt.roundPlayed = 3;
+        const fs::path out = temp.path / name;
+        EXPECT_EQ(RunScreenshot(opt, "RaltoMainGame", out.string()), 0);
+        std::ifstream in(out, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = shoot(0, "a.png"), again = shoot(0, "b.png");
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == again);
+    EXPECT_TRUE(first == shoot(kScreenshotSeed, "seeded.png"));
+    EXPECT_FALSE(first == shoot(kScreenshotSeed + 1, "other.png")) << "the round's cards do not depend on the seed";
 }
 
 // The start's loading bar covers every screen for seconds of game time; a shot with the default settle

@@ -145,6 +145,23 @@ TEST(WebRequest, AnswerIsNeverSeenInTheFrameOfTheRequest) {
     EXPECT_EQ(r->text(), "hello");
 }
 
+// Screenshots, scripts and tests step their frames far faster than a busy worker reads: a file read must still
+// be seen exactly in the next frame, or the same run would come out differently from one time to the next.
+TEST(WebRequest, ASteppedRunSeesEveryFileReadInTheNextFrame) {
+    TempDir dir;
+    auto file = dir.Write("big.bin", std::string(2u << 20, 'q'));
+    test::Harness h;
+    ASSERT_TRUE(h.rt().options().steppedLoads);
+    std::vector<WebRequestPtr> reads;
+    for (int i = 0; i < 40; ++i) reads.push_back(WebRequest::Get("file://" + file.string()));
+    EXPECT_FALSE(reads.back()->IsDone());
+    h.Frames(1);
+    for (auto& r : reads) {
+        ASSERT_TRUE(r->IsDone());
+        EXPECT_EQ(r->body().size(), 2u << 20);
+    }
+}
+
 // A component whose routine fetches one address with co_await and notes what it saw.
 class Fetcher : public eng::Component {
 public:

@@ -13,6 +13,7 @@ Harness::Harness(Options o) {
     ro.seed = o.seed;
     ro.headless = true;
     ro.manualWallClock = true;
+    ro.steppedLoads = true;
     ro.assetsRoot = o.assetsRoot;
     rt_ = std::make_unique<Runtime>(ro);
     rt_->echoLog = false;
