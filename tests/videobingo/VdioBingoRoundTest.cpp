@@ -224,6 +224,64 @@ TEST_F(VideoRound, ARoundClosedRightAfterAFirstDiamondIsAutoDaubedLeavesTheNextR
     }
 }
 
+TEST_F(VideoRound, AFifthDiamondCashesThePoolOutHoweverSoonItsRoundScreenGoes) {
+    // The HUD empties the slots 2 s after the fifth diamond lands (3.5 s after its daub); the room must
+    // not keep its five diamonds when the screen goes before that, or when a round finds five held.
+    const struct {
+        const char* name;
+        double closeAfter;  // seconds after the daub; < 0: five held when the round opens
+    } cases[] = {{"closed at the daub", 0.0}, {"closed while the diamond flies", 1.0},
+                 {"closed after it landed", 2.5}, {"five held when a round opens", -1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerGlobalData::gameNowrRoomId() = 1;  // the room the pool is kept for
+        D::SetPlayerGetFirstGetGameDiamonTime(std::to_string(h.wall().NowTicks()));
+        D::SetPlayerGameCoinForDiamon(7000);
+        if (c.closeAfter < 0) {
+            D::SetplayerGameDiamonCount(5);
+        } else {
+            D::SetplayerGameDiamonCount(4);
+            Start(1, 5, true);
+            // The fifth diamond on the first planned number this card holds.
+            BingoGirdNode* diamond = nullptr;
+            for (int n : round()->_bingoNumbers) {
+                for (BingoGirdNode* cell : round()->m_Panels.front()->GetNodesByNumber(n, false))
+                    if (!(cell->hori == 2 && cell->vert == 2)) diamond = cell;
+                if (diamond) break;
+            }
+            ASSERT_NE(diamond, nullptr);
+            diamond->SetNodeItemType(ItemType::Diamond, false);
+            for (int i = 0; i < 3000 && diamond->itemState != ItemState::Selected; ++i) h.Frames(1);
+            ASSERT_EQ(diamond->itemState, ItemState::Selected);
+            EXPECT_EQ(D::playerGameDiamonCount(), 5);
+            EXPECT_GE(PlayerGlobalData::getCoinForNowBureau(), 7000);  // paid at the daub
+            h.Step(c.closeAfter);
+            ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoGame/Tools/menu"));
+            h.Step(0.2);
+            ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoSetUI/Content/ReturnGame"));
+            ASSERT_FALSE(RoundOpen());
+            UIManager::instance()->Close(&UIType::Dating2UI);
+            h.Frames(2);
+            EXPECT_EQ(D::playerGameDiamonCount(), 0);
+        }
+        // The next round starts a new set: empty slots, and a first diamond placed on its card.
+        VideoRoundPlay::Open(1);
+        h.Frames(2);
+        ASSERT_NE(round(), nullptr);
+        EXPECT_EQ(D::playerGameDiamonCount(), 0);
+        eng::Node* slots = tools()->m_BunsDiamonList.Get();
+        ASSERT_NE(slots, nullptr);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(slots->GetChild(i)->Find("Hue")->activeSelf()) << i;
+        h.Step(1.5);  // the items come with the cards
+        int diamonds = 0;
+        for (BingoGirdNode& cell : round()->m_Panels.front()->gird()->allNewGirdNodes())
+            diamonds += cell.itemType == ItemType::Diamond ? 1 : 0;
+        EXPECT_EQ(diamonds, 1);
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        h.Frames(2);
+    }
+}
+
 TEST_F(VideoRound, CalledNumbersAreDaubableAtAnyTimeAndUncalledOnesAreRefusedForFree) {
     // A power-up in stock, so that accepted daubs charge it.
     D::ChangeToolsCount(ItemType::Coin, 5, true);
