@@ -13,6 +13,7 @@
 #include "bingo/BingoToolUiCtrl.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGamePanelCtrl.h"
+#include "core/GamePlayPosManager.h"
 #include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
 #include "engine/Prefs.h"
@@ -25,6 +26,7 @@
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LoopScreens.h"
 #include "tests/support/SandboxStore.h"
 #include "videobingo/VdioBingoGameUICtrl.h"
 #include "videobingo/VdioBingoReadingUICtrl.h"
@@ -731,5 +733,47 @@ TEST_F(VideoRound, BonusPoolsRisingCoinsPassBehindItsTimer) {
         EXPECT_EQ(with, without) << "at " << 0.2 * (step + 1) << " s";
     }
     EXPECT_GT(crossings, 2);
+}
+}  // namespace
+
+namespace {
+// Leaving a round for the bet screen fades it out for a second before it closes; a play pressed in that
+// second must give a round that stays and plays, not the fading one shown again until it closes itself.
+TEST(VideoRoundFromTheBetScreen, PlayPressedWhileTheLeftRoundFadesOpensARoundThatPlays) {
+    using namespace test::loop;
+    const std::string play = kBet + "/Content/BuyButton/PlayBinoNow";
+    test::Harness h({.startGame = true});
+    PlayerGlobalData::SetplayerPlayerCurrentlevelTimes(5);  // no rules box
+    PlayerGlobalData::SetPlayerDiamonCount(100);
+    ASSERT_TRUE(OpenBetScreen(h));
+    ASSERT_TRUE(h.Tap(play));
+    ASSERT_TRUE(VideoRoundPlay::StepUntilPlaying(h.rt()));
+    eng::Ref<VdioBingoGameUICtrl> left(VdioBingoGameUICtrl::instance());
+    ASSERT_TRUE(left);
+
+    h.PressBack();
+    h.Step(0.3);
+    ASSERT_TRUE(left && left->closing());
+    ASSERT_TRUE(h.Find(kBet));
+    ASSERT_TRUE(h.Tap(play));
+    h.Step(1.5);  // past the left round's second, and the bet screen's
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::VdioBingoMainGame));
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::RaltoYaZhu));
+    VdioBingoGameUICtrl* round = VdioBingoGameUICtrl::instance();
+    ASSERT_NE(round, nullptr);
+    EXPECT_FALSE(round->closing());
+    // Counting down: the back key waits for the round, whatever the left round did as it went.
+    EXPECT_FALSE(GamePlayPosManager::instance()->canUseEscapeBack);
+    ASSERT_TRUE(VideoRoundPlay::StepUntilPlaying(h.rt()));
+    h.Step(5);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::VdioBingoMainGame));
+    EXPECT_EQ(round, VdioBingoGameUICtrl::instance());
+    EXPECT_GE(round->_showedNumbers.size(), 2u);
+    // The back key still leaves the new round.
+    h.PressBack();
+    h.Step(1.5);  // the key's 0.2 s wait for a second press, then the second's fade
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::VdioBingoMainGame));
+    EXPECT_TRUE(h.Find(kBet));
 }
 }  // namespace
