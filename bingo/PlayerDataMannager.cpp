@@ -235,6 +235,7 @@ void PlayerDataMannager::ResetOnGameStart() {
     s.UserIsGetBigJiangDiao = false;
     s.getBoxForNowBureau = 0;
     s.palyerNowBureauGetXiaochuMapCount = 0;
+    s.bonusPoolPaidForNowBureau.reset();
 }
 
 // ---------------------------------------------------------------- inventory

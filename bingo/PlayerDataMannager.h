@@ -44,6 +44,7 @@ public:
         int getAllBingoCount = 0;
         int getBoxForNowBureau = 0;
         int palyerNowBureauGetXiaochuMapCount = 0;
+        std::optional<int> bonusPoolPaidForNowBureau;
         eng::Vec3 localToWroldRate{1, 1, 1};
         std::vector<int> canUseNumbers;
         std::vector<int> rangeScratch;  // reused by CreateNumbersForRange
@@ -87,6 +88,8 @@ public:
     static int& getAllBingoCount() { return S().getAllBingoCount; }
     static int& getBoxForNowBureau() { return S().getBoxForNowBureau; }
     static int& palyerNowBureauGetXiaochuMapCount() { return S().palyerNowBureauGetXiaochuMapCount; }
+    // What the bonus pool paid into this round (its fifth diamond was daubed); empty when it did not.
+    static std::optional<int>& bonusPoolPaidForNowBureau() { return S().bonusPoolPaidForNowBureau; }
     static eng::Vec3& localToWroldRate() { return S().localToWroldRate; }
     static std::vector<int>& canUseNumbers() { return S().canUseNumbers; }
     static void ResetOnGameStart();
