@@ -72,40 +72,59 @@ bool IsBoardNumber(int n) { return n >= 1 && n <= kBoardNumbers; }
 // bits: adding one number never waits for the last one added.
 using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
 
-// The ball list being built: at most 29 different board numbers, and a flag for each number it holds.
+// A daub mask per card, side by side: the compiler keeps the four in one vector register.
+using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
+// For each board number, its cell on each 5 x 5 card as a bit of that card's daub mask (0 where it has none).
+using CellsOfNumber = std::array<CardMasks, kBoardNumbers + 1>;
+constexpr CellsOfNumber kNoCells{};
+
+// The ball list being built: at most 29 different board numbers, a flag for each number it holds, and the
+// cells its numbers daub on the cards (marked as numbers go in, so that the count needs no second walk).
 struct BallList {
     static constexpr NumberFlags kEmpty = [] {
         NumberFlags f{};
         f[0] = 1;  // "no board number" counts as held, so that it never goes in
         return f;
     }();
+    explicit BallList(const CellsOfNumber& cellsOf = kNoCells) : of(cellsOf) {}
     int items[kBalls + 1];  // a spare slot: a number refused is written there and not counted
     int size = 0;
     NumberFlags has = kEmpty;
+    CardMasks daubed{};
+    const CellsOfNumber& of;
     void Clear() {
         size = 0;
         has = kEmpty;
+        daubed = {};
+    }
+    void Daub(std::size_t n) {
+        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= of[n][c];
     }
     // Appends a number 0..75 unless the list holds it already (0 always) or is full; whether it did.
     bool Push(int n) {
         const auto at = static_cast<std::size_t>(n);
-        const bool fresh = !has[at] & (size < kBalls);
+        const bool room = size < kBalls;
+        const bool fresh = !has[at] & room;
         items[size] = n;
         size += fresh ? 1 : 0;
         has[at] |= fresh ? 1 : 0;
+        Daub(room ? at : 0);  // a number held already daubs nothing new
         return fresh;
     }
     // Push for each number in turn until the list is full, with the count in a register.
     template <class T>
     void PushAll(const T* numbers, int count) {
         int n = size;
+        CardMasks d = daubed;
         for (int i = 0; i < count && n < kBalls; ++i) {
             const auto v = static_cast<std::size_t>(numbers[i]);
             items[n] = static_cast<int>(v);
             n += has[v] ? 0 : 1;
             has[v] = 1;  // held now, whether it was before or not
+            for (std::size_t c = 0; c < kMaxPlanCards; ++c) d[c] |= of[v][c];
         }
         size = n;
+        daubed = d;
     }
 };
 
@@ -250,13 +269,10 @@ bool KeysMeetEveryLine(const CardPlan& card) {
     return true;
 }
 
-// A daub mask per card, side by side: the compiler keeps the four in one vector register.
-using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
-
-// What the count needs of the cards: for each board number, its cell on each 5 x 5 card as a bit of that
-// card's daub mask (0 where it has none), and each such card's free centre. Other shapes count themselves.
+// What the count needs of the cards: for each board number, its cells on the 5 x 5 cards, and each such
+// card's free centre. Other shapes count themselves.
 struct CardCells {
-    std::array<CardMasks, kBoardNumbers + 1> of;
+    CellsOfNumber of;
     CardMasks centres{};
     bool shapes = false;  // some card is a shape that counts itself
     void Build(const CardPlan* cards, int count) {
@@ -266,6 +282,7 @@ struct CardCells {
             if (cards[c].shape) continue;
             const auto lane = static_cast<std::size_t>(c);
             centres[lane] = BingoPatterns::kCentreBit;
+#pragma GCC unroll 25
             for (int i = 0; i < 25; ++i) of[cards[c].numbers[i]][lane] |= 1u << i;
         }
         of[0] = CardMasks{};  // "no board number" is never called
@@ -274,11 +291,8 @@ struct CardCells {
 
 // The bingos the list makes over the cards, each with its centre free.
 int CountBingos(const CardPlan* cards, int count, const CardCells& cells, const BallList& list) {
-    CardMasks daubed = cells.centres;
-    for (int i = 0; i < list.size; ++i) {
-        const CardMasks& at = cells.of[static_cast<std::size_t>(list.items[i])];
-        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= at[c];
-    }
+    CardMasks daubed = list.daubed;
+    for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= cells.centres[c];
     // BingoPatterns::CountLines on every card at once (a lane without a card has no daubs and no lines).
     CardMasks lines{};
     for (const std::uint32_t m : BingoPatterns::kLineMasks)
@@ -346,13 +360,21 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
     int poolSize = 0;
     NumberFlags taken = isKey;  // keys, numbers in the pool already, and "no board number"
     taken[0] = 1;
-    for (int c = 0; c < count; ++c)
-        for (std::uint32_t rest = cards[c].nonKeys; rest != 0; rest &= rest - 1) {
-            const std::uint8_t n = cards[c].numbers[std::countr_zero(rest)];
-            pool[poolSize] = n;
-            poolSize += taken[n] ? 0 : 1;
-            taken[n] = 1;
+    auto add = [&](std::uint8_t n) {
+        pool[poolSize] = n;
+        poolSize += taken[n] ? 0 : 1;
+        taken[n] = 1;
+    };
+    for (int c = 0; c < count; ++c) {
+        const CardPlan& card = cards[c];
+        if ((card.nonKeys | card.keyCells) == BingoPatterns::kFullCard) {
+            // Every other cell is a key, whose number is taken already: all cells in order come to the same.
+#pragma GCC unroll 25
+            for (int i = 0; i < 25; ++i) add(card.numbers[i]);
+        } else {
+            for (std::uint32_t rest = card.nonKeys; rest != 0; rest &= rest - 1) add(card.numbers[std::countr_zero(rest)]);
         }
+    }
 
     // Without keys to place the fill brings in no card's key, so when every line holds a key nothing can
     // complete: the count is known to be 0 and is not made.
@@ -362,7 +384,7 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
     if (!noKeysNoBingo) cells.Build(cards, count);
     Coins coins(random);
 
-    BallList list;
+    BallList list(noKeysNoBingo ? kNoCells : cells.of);
     report = Planner::PlanReport{};
     report.target = target;
     for (int attempt = 1; attempt <= Planner::kMaxAttempts; ++attempt) {
