@@ -111,9 +111,11 @@ struct BallList {
         Daub(room ? at : 0);  // a number held already daubs nothing new
         return fresh;
     }
-    // Push for each number in turn until the list is full, with the count in a register.
+    // Push for each number in turn until the list is full, with the count, the marks and the table in
+    // registers (a flag written could be any of the members, as far as the compiler knows).
     template <class T>
     void PushAll(const T* numbers, int count) {
+        const CellsOfNumber& cells = of;
         int n = size;
         CardMasks d = daubed;
         for (int i = 0; i < count && n < kBalls; ++i) {
@@ -121,7 +123,7 @@ struct BallList {
             items[n] = static_cast<int>(v);
             n += has[v] ? 0 : 1;
             has[v] = 1;  // held now, whether it was before or not
-            for (std::size_t c = 0; c < kMaxPlanCards; ++c) d[c] |= of[v][c];
+            for (std::size_t c = 0; c < kMaxPlanCards; ++c) d[c] |= cells[v][c];
         }
         size = n;
         daubed = d;
@@ -192,8 +194,8 @@ struct CardPlan {
     const BingoShape* shape = nullptr;    // counts a shape that is not a 5 x 5 card
 
     // The key at a position takes the next slot, unless it holds no board number (it is never called then).
+    // The caller marks the position in keyCells.
     void AddKey(int position, const KeyLines* keyLines) {
-        keyCells |= 1u << position;
         const int s = keyCount;
         keyOrder[s] = static_cast<std::uint8_t>(s);
         keyNumber[s] = numbers[position];
@@ -206,19 +208,36 @@ struct CardPlan {
     }
 };
 
+// A 5 x 5 card's key cells for each of BingoShape's key-row choices, in the order
+// BingoShape::CreateKeyAndNoKeyNumber lists them: the top-left corner first, then one key per column at its
+// row; and their cells as a mask.
+struct DealtKeys {
+    std::array<std::uint8_t, kKeysPerCard> cells;
+    std::uint32_t mask;
+};
+constexpr auto kDealtKeys = [] {
+    std::array<DealtKeys, BingoShape::kKeyRowChoices.size()> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        const std::array<int, 5>& k = BingoShape::kKeyRowChoices[c];
+        t[c].cells = {static_cast<std::uint8_t>(Cell(0, 4)), static_cast<std::uint8_t>(Cell(0, k[0])),
+                      static_cast<std::uint8_t>(Cell(1, k[1])), static_cast<std::uint8_t>(Cell(2, k[2])),
+                      static_cast<std::uint8_t>(Cell(3, k[3])), static_cast<std::uint8_t>(Cell(4, k[4]))};
+        for (const std::uint8_t cell : t[c].cells) t[c].mask |= 1u << cell;
+    }
+    return t;
+}();
+
 // A 5 x 5 card from its cells (numbers already board numbers or 0), its keys chosen as
-// BingoShape::CreateKeyAndNoKeyNumber chooses them: the top-left corner first, then one key per column at
-// the rows GetKeytNumberIndex draws; the other cells in cell order are the non-keys.
-void CardFromNumbers(CardPlan& card, eng::Random& random) {
-    const std::array<int, 5> k = BingoShape::GetKeytNumberIndex(random);
-    const int keyCells[kKeysPerCard] = {Cell(0, 4), Cell(0, k[0]), Cell(1, k[1]),
-                                        Cell(2, k[2]), Cell(3, k[3]), Cell(4, k[4])};
+// BingoShape::CreateKeyAndNoKeyNumber chooses them (the key-row choice drawn); the other cells in cell
+// order are the non-keys.
+void CardFromNumbers(CardPlan& card, int choice) {
+    const DealtKeys& keys = kDealtKeys[static_cast<std::size_t>(choice)];
     card.keyCount = 0;
-    card.keyCells = 0;
     card.keyShufflesDue = 0;
     card.shape = nullptr;
-    for (const int cell : keyCells) card.AddKey(cell, &kKeyLines[static_cast<std::size_t>(cell)]);
-    card.nonKeys = BingoPatterns::kFullCard & ~card.keyCells;
+    for (const std::uint8_t cell : keys.cells) card.AddKey(cell, &kKeyLines[cell]);
+    card.keyCells = keys.mask;
+    card.nonKeys = BingoPatterns::kFullCard & ~keys.mask;
 }
 
 // The same from a shape whose keys were chosen already.
@@ -250,6 +269,7 @@ void CardFromShape(const BingoShape& shape, CardPlan& card) {
                     if (p >= 0 && own.size[l] < kLineLength)
                         own.positions[l][static_cast<std::size_t>(own.size[l]++)] = static_cast<std::uint8_t>(p);
                 }
+        card.keyCells |= 1u << at;
         card.AddKey(at, lines ? &own : nullptr);
     }
     card.nonKeys = 0;
@@ -476,13 +496,14 @@ void VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards cards, std::v
         }
         CardPlan& plan = plans[count++];
         bool diamondHere = false;
+#pragma GCC unroll 25
         for (int i = 0; i < 25; ++i) {
             const BingoGirdNode& cell = cells[static_cast<std::size_t>(i)];
             plan.numbers[i] = static_cast<std::uint8_t>(IsBoardNumber(cell.number) ? cell.number : 0);
             diamondHere |= cell.itemType == ItemType::Diamond;
         }
         if (diamondHere && diamond == -1) diamond = GetdiamonNumber(cards.subspan(c, 1));
-        CardFromNumbers(plan, random);
+        CardFromNumbers(plan, BingoShape::DrawKeyRowChoice(random));
     }
     PlanBalls(plans, count, bingoCount, m_LastPlan, random, out);
     m_LastPlan.diamondNumber = MoveDiamondNumber(out, diamond);
