@@ -237,6 +237,7 @@ int& PlayerDataMannager::PerBitCardCount() { return S().PerBitCardCount; }
 bool& PlayerDataMannager::UserIsGetBigJiangDiao() { return S().UserIsGetBigJiangDiao; }
 int& PlayerDataMannager::getAllBingoCount() { return S().getAllBingoCount; }
 int& PlayerDataMannager::getBoxForNowBureau() { return S().getBoxForNowBureau; }
+std::optional<int>& PlayerDataMannager::bonusPoolPaidForNowBureau() { return S().bonusPoolPaidForNowBureau; }
 int& PlayerDataMannager::palyerNowBureauGetXiaochuMapCount() { return S().palyerNowBureauGetXiaochuMapCount; }
 eng::Vec3& PlayerDataMannager::localToWroldRate() { return S().localToWroldRate; }
 std::vector<int>& PlayerDataMannager::canUseNumbers() { return S().canUseNumbers; }
@@ -249,6 +250,7 @@ void PlayerDataMannager::ResetOnGameStart() {
     s.UserIsGetBigJiangDiao = false;
     s.getBoxForNowBureau = 0;
     s.palyerNowBureauGetXiaochuMapCount = 0;
+    s.bonusPoolPaidForNowBureau.reset();
 }
 
 // ---------------------------------------------------------------- inventory

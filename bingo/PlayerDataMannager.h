@@ -43,6 +43,7 @@ public:
         int getAllBingoCount = 0;
         int getBoxForNowBureau = 0;
         int palyerNowBureauGetXiaochuMapCount = 0;
+        std::optional<int> bonusPoolPaidForNowBureau;
         eng::Vec3 localToWroldRate{1, 1, 1};
         std::vector<int> canUseNumbers;
         std::vector<int> rangeScratch;  // reused by CreateNumbersForRange
@@ -84,6 +85,8 @@ public:
     static int& getAllBingoCount();
     static int& getBoxForNowBureau();
     static int& palyerNowBureauGetXiaochuMapCount();
+    // What the bonus pool paid into this round (its fifth diamond was daubed); empty when it did not.
+    static std::optional<int>& bonusPoolPaidForNowBureau();
     static eng::Vec3& localToWroldRate();
     static std::vector<int>& canUseNumbers();
     static void ResetOnGameStart();
