@@ -98,6 +98,7 @@ void BingoGirdNode::BookItemCredit() {
             if (count == 1) PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(PlayerGlobalData::NowTicksText());
             if (count == 5) {
                 // The fifth diamond cashes the whole pool into the round and starts the pool over.
+                PlayerDataMannager::bonusPoolPaidForNowBureau() = PlayerDataMannager::PlayerGameCoinForDiamon();
                 PlayerGlobalData::getCoinForNowBureau() += PlayerDataMannager::PlayerGameCoinForDiamon();
                 PlayerDataMannager::SetPlayerGameCoinForDiamon(PlayerDataMannager::PlayerStartGameCoinForDiamon());
             }
