@@ -86,7 +86,7 @@ struct SimulatedRound {
     // without a search. A cell is only read for the cards named in cardsWith.
     std::array<std::uint8_t, 76> cardsWith{};
     std::array<std::array<std::int8_t, 4>, 76> cellOf{};
-    std::vector<int> deal;
+    std::array<std::uint8_t, 25> deal{};
     std::vector<int> balls;
 };
 
@@ -123,13 +123,10 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
-        card->ResetCells();
-        RaltoGird::DealNumbers(round.deal);
-        card->InitGridNumber(round.deal);
+        card->DealAfresh(round.deal);
         round.table[static_cast<std::size_t>(c)] = card.get();
-        const int* dealt = round.deal.data();
         for (int i = 0; i < 25; ++i) {
-            const auto number = static_cast<std::size_t>(dealt[i]);
+            const auto number = static_cast<std::size_t>(round.deal[static_cast<std::size_t>(i)]);
             round.cellOf[number][static_cast<std::size_t>(c)] = static_cast<std::int8_t>(i);
             round.cardsWith[number] |= static_cast<std::uint8_t>(1u << c);
         }
