@@ -116,7 +116,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
-        card->DealAfresh(round.deal);
+        card->DealAfresh(round.deal, c + 1 == cards);
         round.table[static_cast<std::size_t>(c)] = card.get();
         auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
         lookup.fill(-1);
