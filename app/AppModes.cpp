@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "app/GameApp.h"
 #include "app/PlatformServices.h"
@@ -67,11 +69,28 @@ const GameAsset* FindScreen(const std::string& name) {
     return nullptr;
 }
 
-bool QuitRequested() {
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
-    return false;
-}
+// SIGINT and SIGTERM end a headless run between two frames, so that its save is flushed. Our own
+// handlers: SDL's event system would turn them into a quit event as well, but starting it reaches for the
+// desktop's message bus, which a run without a window has no business with.
+volatile std::sig_atomic_t quitSignalled = 0;
+extern "C" void OnQuitSignal(int) { quitSignalled = 1; }
+
+struct QuitSignals {
+    using Handler = void (*)(int);
+    Handler oldInt, oldTerm;
+    QuitSignals() {
+        quitSignalled = 0;
+        oldInt = std::signal(SIGINT, OnQuitSignal);
+        oldTerm = std::signal(SIGTERM, OnQuitSignal);
+    }
+    ~QuitSignals() {
+        std::signal(SIGINT, oldInt == SIG_ERR ? SIG_DFL : oldInt);
+        std::signal(SIGTERM, oldTerm == SIG_ERR ? SIG_DFL : oldTerm);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+    bool requested() const { return quitSignalled != 0; }
+};
 }  // namespace
 
 std::string SavePathFor(const AppOptions& opt, bool headless) {
@@ -86,8 +105,7 @@ std::string ScreenNames() {
 }
 
 int RunHeadless(const AppOptions& opt) {
-    // Events only: SDL turns SIGINT/SIGTERM into a quit event for us.
-    SDL_Init(SDL_INIT_EVENTS);
+    QuitSignals quit;
     {
         auto rt = MakeRuntime(opt, true);
         eng::Runtime::Scope scope(*rt);
@@ -97,17 +115,15 @@ int RunHeadless(const AppOptions& opt) {
         const auto start = clock::now();
         while (opt.seconds < 0 || rt->clock.time + 1e-9 < opt.seconds) {
             rt->Tick(step);
-            SDL_PumpEvents();
-            if (QuitRequested()) break;
+            if (quit.requested()) break;
             if (opt.fast) continue;
             // Real time, like any background process: game time never runs ahead of the wall clock.
             double ahead = rt->clock.time - std::chrono::duration<double>(clock::now() - start).count();
-            if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
+            if (ahead > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }
         rt->prefs().Flush();
         eng::Log("headless: ran " + std::to_string(rt->clock.frameCount) + " frames");
     }  // the scope closes before the runtime goes
-    SDL_Quit();
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "app/LoopBot.h"
 
-#include <SDL.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -321,9 +320,7 @@ std::optional<BotOptions> BotOptionsFrom(const CLI::App& app) {
 
 int RunBotCommand(const BotOptions& o) {
     if (o.rounds < 1) return 2;
-    SDL_Init(SDL_INIT_EVENTS);
     BotReport r = RunBot(o);
-    SDL_Quit();
     std::cout << FormatBotReport(r, o.json);
     return r.ok() && r.rounds == o.rounds ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/GameApp.h"
@@ -97,7 +98,14 @@ bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundO
             if (BingoPatterns::CountLines(BingoPatterns::DaubMask(grid->allNewGirdNodes())) >= BingoPatterns::kLineCount)
                 ++r.fullCards;
     if (g->startDiamondRolled()) ++r.poolDiamondsPlaced;
-    const int diamondsAfter = D::playerGameDiamonCount();
+    // A fifth diamond's set is emptied by the HUD a few seconds after it lands, or when the screen goes:
+    // the round's own record says whether it was collected and what the pool paid.
+    const std::optional<int> poolPaid = D::bonusPoolPaidForNowBureau();
+    if (poolPaid) {
+        ++r.poolCashOuts;
+        r.poolCoins += *poolPaid;
+    }
+    const int diamondsAfter = poolPaid ? 5 : D::playerGameDiamonCount();
     r.poolDiamondsCollected += std::max(0, diamondsAfter - diamondsBefore);
     r.xp += PlayerGlobalData::getXpForNowBureau();
     r.paid += static_cast<long long>(total) * bet;
@@ -106,7 +114,6 @@ bool PlayOneScreenRound(eng::Runtime& rt, int cards, int bet, const ScreenRoundO
     UIManager::instance()->Close(&UIType::VdioBingoMainGame);
     rt.Tick(so.frame);
     R::PayRoundSummary(rt.random);
-    if (R::BonusPoolCashedOut()) ++r.poolCashOuts;
     if (auto* wall = rt.manualWallClock()) wall->AdvanceSeconds(kRoundSeconds);
 
     ++r.rounds;

@@ -1,6 +1,5 @@
 #include "app/ScriptMode.h"
 
-#include <SDL.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -108,7 +107,6 @@ int RunScript(const AppOptions& opt) {
     std::stringstream text;
     text << file.rdbuf();
 
-    SDL_Init(SDL_INIT_EVENTS);
     eng::Runtime::Options ro;
     // A script plays a fresh game unless told which saved game to use, and the same one every time.
     ro.prefsPath = SavePathFor(opt, /*headless=*/true);
@@ -126,6 +124,5 @@ int RunScript(const AppOptions& opt) {
         rc = RunScriptText(driver, text.str(), opt.script, std::cerr);
         rt.prefs().Flush();
     }
-    SDL_Quit();
     return rc;
 }

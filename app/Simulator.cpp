@@ -83,7 +83,7 @@ struct SimulatedRound {
     std::vector<RaltoGird*> table;                   // the same cards, as the rules take them
     std::vector<std::array<std::int8_t, 76>> cellOf;  // number -> cell, to daub a ball without a search
     std::array<std::uint8_t, 76> cardsWith{};          // number -> the cards that have it (bit c = card c)
-    std::vector<int> deal;
+    std::array<std::uint8_t, 25> deal{};
 };
 
 
@@ -116,9 +116,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
-        card->ResetCells();
-        RaltoGird::DealNumbers(round.deal);
-        card->InitGridNumber(round.deal);
+        card->DealAfresh(round.deal);
         round.table[static_cast<std::size_t>(c)] = card.get();
         auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
         lookup.fill(-1);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <utility>
 
 #include "engine/Random.h"
@@ -10,11 +12,22 @@
 // every position swapped with a uniformly chosen one, in order), and the first five of them to rows 0..4.
 // A test holds the two equal over many seeds.
 namespace BingoDeal {
+// Each column's numbers in ascending order (a sixteenth byte so that a column is copied in one go).
+struct Columns {
+    std::uint8_t numbers[5][16];
+};
+constexpr Columns kColumns = [] {
+    Columns c{};
+    for (int h = 0; h < 5; ++h)
+        for (int i = 0; i < 15; ++i) c.numbers[h][i] = static_cast<std::uint8_t>(15 * h + 1 + i);
+    return c;
+}();
+
 // numbers[h * 5 + v]: the number of column h, row v (cell order).
-inline void DealCard(eng::Random& random, std::uint8_t (&numbers)[25]) {
+inline void DealCard(eng::Random& random, std::span<std::uint8_t, 25> numbers) {
     for (int h = 0; h < 5; ++h) {
-        std::uint8_t column[15];
-        for (int i = 0; i < 15; ++i) column[i] = static_cast<std::uint8_t>(15 * h + 1 + i);
+        std::uint8_t column[16];
+        std::memcpy(column, kColumns.numbers[h], sizeof column);
         // The draws eng::Random::Takes makes for fifteen places below 15, with the count per draw known here.
         constexpr int kPerDraw = eng::Random::Takes::PerDraw(15);
         std::uint64_t bits = 0;
@@ -23,7 +36,7 @@ inline void DealCard(eng::Random& random, std::uint8_t (&numbers)[25]) {
             if (i % kPerDraw == 0) bits = random.Next();
             std::swap(column[i], column[eng::Random::TakeBelow(bits, 15)]);
         }
-        for (int v = 0; v < 5; ++v) numbers[h * 5 + v] = column[v];
+        for (int v = 0; v < 5; ++v) numbers[static_cast<std::size_t>(h * 5 + v)] = column[v];
     }
 }
 }  // namespace BingoDeal

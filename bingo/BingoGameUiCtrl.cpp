@@ -126,14 +126,16 @@ void BingoGameUiCtrl::Update() {
 void BingoGameUiCtrl::OnDestroy() {
     RoundSound::Loop("last10_1", true);
     RoundSound::Loop("last10_2", true);
+    auto& slot = runtime().Statics<Statics>().instance;
+    // A round that goes after the next one has opened leaves the back key to that one.
+    const bool current = slot.Get() == this || !slot.Get();
     if (GamePlayPosManager* back = GamePlayPosManager::existing()) {
         back->onAnglePress.Remove(eng::Action<>::Of(this, &BingoGameUiCtrl::BackYaZhu));
         // The round switched the back key's default handling off; the screens after it expect it on.
-        back->canUseEscapeBack = true;
+        if (current) back->canUseEscapeBack = true;
     }
     m_RoundLink.Reset();
-    auto& slot = runtime().Statics<Statics>().instance;
-    if (slot.Get() == this || !slot.Get()) slot.Reset(nullptr);
+    if (current) slot.Reset(nullptr);
 }
 
 void BingoGameUiCtrl::GameInit(int panelCount) {
@@ -473,6 +475,8 @@ void BingoGameUiCtrl::LeaveToBetScreen(Node* fade) {
     m_Closing = true;
     FadeScreen(node(), D::UICloseAlpha, D::colseUIUseTime);
     UIManager* ui = UIManager::instance();
+    // A round opened in the second it fades is a new round.
+    ui->MarkLeaving(node());
     // The lobby first, so that closing the bet screen later leaves the player somewhere.
     ui->OpenUI(&UIType::Dating2UI);
     eng::Ref<Node> fadeRef(fade);
@@ -488,6 +492,7 @@ void BingoGameUiCtrl::ColoseGameUI(const GameAsset& openUIType) {
     eng::Log("ColoseGameUI");
     FadeScreen(node(), D::UICloseAlpha, D::colseUIUseTime);
     UIManager* ui = UIManager::instance();
+    ui->MarkLeaving(node());
     ui->OpenUI(&UIType::Dating2UI);
     ui->OpenUI(&openUIType);
     StartRoutine(RoundDelay(D::colseUIUseTime, [this] { CloseOwnScreen(); }));

@@ -34,6 +34,7 @@ void BingoGirdNode::Later(float seconds, F fn) {
 void BingoGirdNode::InitItem(eng::Node* item) {
     girdItem.Reset(item);
     if (!item) return;
+    if (owner) owner->NoteCellObjects();
     text.Reset(item->Find("Text"));
     seleced.Reset(item->Find("Selectd"));
     ShowLabel(true);
@@ -83,6 +84,7 @@ void BingoGirdNode::DoSelectNodeDefatThing() {
             if (count == 1) PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(PlayerGlobalData::NowTicksText());
             if (count == 5) {
                 // The fifth diamond cashes the whole pool into the round and starts the pool over.
+                PlayerDataMannager::bonusPoolPaidForNowBureau() = PlayerDataMannager::PlayerGameCoinForDiamon();
                 PlayerGlobalData::getCoinForNowBureau() += PlayerDataMannager::PlayerGameCoinForDiamon();
                 PlayerDataMannager::SetPlayerGameCoinForDiamon(PlayerDataMannager::PlayerStartGameCoinForDiamon());
             }
@@ -199,11 +201,7 @@ void BingoGirdNode::DoDeflatUIAnimation(bool isShowAnimation) {
     if (type != ItemType::None) HideSmallTool();
 }
 
-eng::Node* BingoGirdNode::SetNodeItemType(ItemType type, bool isCreateObj) {
-    const ItemType before = itemType;
-    // The one-cell auto-daub only shows its icon in passing; the cell keeps what it carries.
-    if (type != ItemType::AutoSelect1) itemType = type;
-    if (!isCreateObj) return nullptr;
+eng::Node* BingoGirdNode::ShowItemIcon(ItemType type, ItemType before) {
     IBingoHud* hud = BingoRoundLinks::hud();
     eng::Node* prefab = hud ? hud->GetFlyPreFabByItemType(type) : nullptr;
     if (type == ItemType::BingoEffect) {

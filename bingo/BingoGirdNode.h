@@ -14,35 +14,48 @@ class RaltoGird;
 // books its credits, and every visual step is skipped.
 class BingoGirdNode : public GirdNode {
 public:
-    eng::Ref<eng::Node> girdItem;
+    // The round's state first and together: a new deal rewrites it with a few wide stores.
     int number = -1;
     ItemType itemType = ItemType::None;
     ItemState itemState = ItemState::UnSelected;
     int useTimesForBingoShape = 0;  // scratch of the rocket
-    eng::Ref<eng::Node> text;       // "Text": the number label
-    eng::Ref<eng::Node> seleced;    // "Selectd": the daub mark
+
+private:
+    bool m_MarkShown = false;
+    bool m_LabelShown = true;
+    bool m_Credited = false;
+
+public:
+    eng::Ref<eng::Node> girdItem;
+    eng::Ref<eng::Node> text;     // "Text": the number label
+    eng::Ref<eng::Node> seleced;  // "Selectd": the daub mark
 
     static constexpr const char* m_SmallToolsName = "samllTool";
     static constexpr const char* m_BingGoEffectName = "BingoEffect";
     static constexpr float kAnimationDelay = 0.5f;
 
+    // Gives the cell its object on screen (null: none) and tells the grid its cells hold objects.
     void InitItem(eng::Node* item);
-    // The cell as a new deal finds it (no number, nothing on it, undaubed, nothing credited, no object),
-    // in the same place on the same grid. Every field a deal or a daub changes is reset here.
-    // Inline, as the number below: a headless deal starts and numbers a hundred cells a round.
-    void StartAfresh() {
-        girdItem = nullptr;
-        text = nullptr;
-        seleced = nullptr;
-        number = -1;
+    // The cell's round state as a new deal finds it: the number given, nothing on it, undaubed, nothing
+    // credited, in the same place on the same grid. Every field a deal or a daub changes is reset here;
+    // the objects are the grid's to drop (DropObjects). Inline, as the number below: a headless deal
+    // starts and numbers a hundred cells a round.
+    void StartAfresh(int num = -1) {
+        type = 0;
+        index = 0;
+        number = num;
         itemType = ItemType::None;
         itemState = ItemState::UnSelected;
         useTimesForBingoShape = 0;
-        type = 0;
-        index = 0;
         m_MarkShown = false;
         m_LabelShown = true;
         m_Credited = false;
+    }
+    // Forgets the cell's object, its label and its mark (destroying them is the caller's).
+    void DropObjects() {
+        girdItem = nullptr;
+        text = nullptr;
+        seleced = nullptr;
     }
     void SetNumber(int num) {
         number = num;
@@ -60,8 +73,13 @@ public:
     static const char* DaubSoundName(ItemType type);
     void DoDeflatUIAnimation(bool isShowAnimation);
     // Puts an item on the cell (an icon when isCreateObj and the HUD has a template for it) and returns
-    // the icon made, if any.
-    eng::Node* SetNodeItemType(ItemType type, bool isCreateObj);
+    // the icon made, if any. The one-cell auto-daub only shows its icon in passing; the cell keeps what it
+    // carries. Inline: every start item of every simulated round lands here without an icon.
+    eng::Node* SetNodeItemType(ItemType type, bool isCreateObj) {
+        const ItemType before = itemType;
+        if (type != ItemType::AutoSelect1) itemType = type;
+        return isCreateObj ? ShowItemIcon(type, before) : nullptr;
+    }
     void ShowSelectMoveAnimation(eng::Vec3 startPos, float time);
 
     // Whether the daub mark shows (tracked for cells without an object too).
@@ -73,6 +91,7 @@ public:
     RaltoGird* owner = nullptr;
 
 private:
+    eng::Node* ShowItemIcon(ItemType type, ItemType before);
     void ShowNumber();
     void ShowMark(bool show);
     void ShowLabel(bool show);
@@ -80,7 +99,4 @@ private:
     // Runs fn after seconds of game time on the scheduler, keeping the card alive meanwhile.
     template <class F>
     void Later(float seconds, F fn);
-    bool m_MarkShown = false;
-    bool m_LabelShown = true;
-    bool m_Credited = false;
 };

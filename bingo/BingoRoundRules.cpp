@@ -1,6 +1,7 @@
 #include "bingo/BingoRoundRules.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -106,23 +107,52 @@ BingoGirdNode* BingoRoundRules::FreeItemCell(RaltoGird& card, eng::Random& rando
 }
 
 std::uint32_t BingoRoundRules::FreeCellMask(RaltoGird& card) {
-    auto& cells = card.allNewGirdNodes();
-    const std::size_t count = std::min<std::size_t>(cells.size(), 25);
-    std::uint32_t mask = 0;
+    const auto& cells = card.allNewGirdNodes();
+    const BingoGirdNode* cell = cells.data();
+    auto isFree = [cell](std::size_t i) {
+        return static_cast<std::uint32_t>(
+            (static_cast<unsigned>(cell[i].itemState) | static_cast<unsigned>(cell[i].itemType)) == 0);
+    };
     // Without a branch per cell: every start item of every simulated round looks for a cell.
-    for (std::size_t i = 0; i < count; ++i)
-        mask |= static_cast<std::uint32_t>(cells[i].itemState == ItemState::UnSelected &&
-                                           cells[i].itemType == ItemType::None)
-                << i;
+    std::uint32_t mask = 0;
+    if (cells.size() >= 25) {
+#pragma GCC unroll 25
+        for (std::size_t i = 0; i < 25; ++i) mask |= isFree(i) << i;
+        return mask;
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) mask |= isFree(i) << i;
     return mask;
 }
 
-int BingoRoundRules::PickFreeCell(std::uint32_t freeCells, eng::Random& random) {
-    const int n = std::popcount(freeCells);
+namespace {
+// kBitOfRank[b][r]: where the set bit of rank r (0 = the lowest) lies in the byte b.
+constexpr auto kBitOfRank = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0, r = 0; i < 8; ++i)
+            if ((b >> i) & 1) t[static_cast<std::size_t>(b)][static_cast<std::size_t>(r++)] = static_cast<std::uint8_t>(i);
+    return t;
+}();
+
+// A uniformly drawn set bit of a mask of up to 32 cells, or -1 (and no draw) when none is set: the draw's
+// rank among the set bits, found from the running counts of the mask's bytes instead of a step per bit.
+inline int PickSetBit(std::uint32_t mask, eng::Random& random) {
+    std::uint32_t x = mask - ((mask >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0fu;
+    const std::uint32_t upTo = x * 0x01010101u;  // byte k: the set bits in bytes 0..k
+    const int n = static_cast<int>(upTo >> 24);
     if (n == 0) return -1;
-    for (int rank = random.Range(0, n); rank > 0; --rank) freeCells &= freeCells - 1;
-    return std::countr_zero(freeCells);
+    std::uint32_t rank = static_cast<std::uint32_t>(random.Range(0, n));
+    // The bytes whose running count is at most the rank lie wholly below the wanted bit.
+    int byte = 0;
+    for (int k = 0; k < 3; ++k) byte += ((upTo >> (8 * k)) & 0xffu) <= rank;
+    if (byte > 0) rank -= (upTo >> (8 * (byte - 1))) & 0xffu;
+    return 8 * byte + kBitOfRank[(mask >> (8 * byte)) & 0xffu][rank];
 }
+}  // namespace
+
+int BingoRoundRules::PickFreeCell(std::uint32_t freeCells, eng::Random& random) { return PickSetBit(freeCells, random); }
 
 int BingoRoundRules::BonusPoolDiamondChance(int held) {
     static constexpr int kChance[5] = {100, 30, 10, 2, 2};
@@ -134,56 +164,71 @@ bool BingoRoundRules::RollBonusPoolDiamond(eng::Random& random) {
     return static_cast<float>(chance) >= random.Value() * 100.0f && chance > 0;
 }
 
+namespace {
+// The start items in the round's order, laid through centre(card) and place(card, type): the one place
+// that order is written, whichever way the cells are set.
+template <class Centre, class Place>
+BingoRoundRules::StartItems LayStartItems(int count, bool diamondAllowed, eng::Random& random, Centre&& centre,
+                                          Place&& place) {
+    using R = BingoRoundRules;
+    R::StartItems out;
+    for (int c = 0; c < count; ++c) {
+        centre(c);
+        const int coins = R::SmallToolsCount(random);
+        for (int i = 0; i < coins; ++i) place(c, ItemType::Coin);
+        const int xp = R::SmallToolsCount(random);
+        for (int i = 0; i < xp; ++i) place(c, ItemType::Xp);
+    }
+    if (R::RollBox(random)) {
+        out.box = true;
+        place(R::PickCard(random, count), ItemType::Box);
+    }
+    out.mapPieces = R::MapPiecesPerRound();
+    for (int i = 0; i < out.mapPieces; ++i) place(R::PickCard(random, count), ItemType::MapSprite);
+    if (diamondAllowed && R::RollBonusPoolDiamond(random)) {
+        out.diamond = true;
+        place(R::PickCard(random, count), ItemType::Diamond);
+    }
+    return out;
+}
+}  // namespace
+
 BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird* const> cards, bool diamondAllowed,
                                                             const StartItemHooks& hooks) {
     eng::Random& random = eng::Runtime::Current().random;
-    StartItems out;
     const int count = static_cast<int>(cards.size());
-    if (count == 0) return out;
-    // Without hooks every cell is set here, so each card's free cells are read once (after its centre) and
-    // kept as items land: the same choices as FreeItemCell makes for every item.
-    const bool direct = !hooks.centre && !hooks.place;
-    std::uint32_t freeCells[4] = {};
-    bool freeRead[4] = {};
+    if (count == 0) return {};
+    auto card = [&](int c) { return cards[static_cast<std::size_t>(c)]; };
+    auto daubCentre = [&](int c) {
+        if (RaltoGird* g = card(c))
+            if (BingoGirdNode* centre = FreeCentre(*g)) centre->SetNodeSelectd(true, true, true);
+    };
+    constexpr int kMostCards = 4;
+    if (hooks.centre || hooks.place || count > kMostCards) {
+        auto centre = [&](int c) { hooks.centre ? hooks.centre(c) : daubCentre(c); };
+        auto place = [&](int c, ItemType type) {
+            if (hooks.place) return hooks.place(c, type);
+            if (RaltoGird* g = card(c))
+                if (BingoGirdNode* cell = FreeItemCell(*g, random)) cell->SetNodeItemType(type, false);
+        };
+        return LayStartItems(count, diamondAllowed, random, centre, place);
+    }
+    // Without hooks every cell is set here, so each card's free cells are read once (after its centre, and
+    // nothing but this card's items changes them after) and kept as items land: the same choices as one
+    // FreeItemCell per item makes.
+    std::uint32_t freeCells[kMostCards] = {};
+    auto centre = [&](int c) {
+        daubCentre(c);
+        if (RaltoGird* g = card(c)) freeCells[c] = FreeCellMask(*g);
+    };
     auto place = [&](int c, ItemType type) {
-        if (hooks.place) return hooks.place(c, type);
-        RaltoGird* card = cards[static_cast<std::size_t>(c)];
-        if (!card) return;
-        if (!direct || c >= 4) {
-            if (BingoGirdNode* cell = FreeItemCell(*card, random)) cell->SetNodeItemType(type, false);
-            return;
-        }
-        if (!freeRead[c]) {
-            freeCells[c] = FreeCellMask(*card);
-            freeRead[c] = true;
-        }
-        const int at = PickFreeCell(freeCells[c], random);
+        const int at = PickSetBit(freeCells[c], random);
         if (at < 0) return;
-        BingoGirdNode& cell = card->allNewGirdNodes()[static_cast<std::size_t>(at)];
+        BingoGirdNode& cell = card(c)->allNewGirdNodes()[static_cast<std::size_t>(at)];
         cell.SetNodeItemType(type, false);
         if (cell.itemType != ItemType::None) freeCells[c] &= ~(1u << at);
     };
-    for (int c = 0; c < count; ++c) {
-        if (hooks.centre)
-            hooks.centre(c);
-        else if (RaltoGird* card = cards[static_cast<std::size_t>(c)])
-            if (BingoGirdNode* centre = FreeCentre(*card)) centre->SetNodeSelectd(true, true, true);
-        const int coins = SmallToolsCount(random);
-        for (int i = 0; i < coins; ++i) place(c, ItemType::Coin);
-        const int xp = SmallToolsCount(random);
-        for (int i = 0; i < xp; ++i) place(c, ItemType::Xp);
-    }
-    if (RollBox(random)) {
-        out.box = true;
-        place(PickCard(random, count), ItemType::Box);
-    }
-    out.mapPieces = MapPiecesPerRound();
-    for (int i = 0; i < out.mapPieces; ++i) place(PickCard(random, count), ItemType::MapSprite);
-    if (diamondAllowed && RollBonusPoolDiamond(random)) {
-        out.diamond = true;
-        place(PickCard(random, count), ItemType::Diamond);
-    }
-    return out;
+    return LayStartItems(count, diamondAllowed, random, centre, place);
 }
 
 // ---------------------------------------------------------------- HUD

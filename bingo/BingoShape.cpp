@@ -110,29 +110,9 @@ int BingoShape::CountBingoWith(const std::array<unsigned long long, 2>& called) 
 
 std::array<int, 5> BingoShape::GetKeytNumberIndex() { return GetKeytNumberIndex(eng::Runtime::Current().random); }
 
-namespace {
-// Every choice of key rows: the middle column's one of rows 1, 3 and 4 (never the free centre, or a called
-// centre would count as a key), columns 1, 3 and 4 the other three of rows 1..4 in any order, column 0 row 0.
-constexpr std::array<std::array<int, 5>, 18> MakeKeyRowChoices() {
-    std::array<std::array<int, 5>, 18> t{};
-    const int middles[3] = {1, 3, 4};
-    for (int m = 0; m < 3; ++m) {
-        int rest[3] = {}, n = 0;
-        for (int row = 1; row <= 4; ++row)
-            if (row != middles[m]) rest[n++] = row;
-        // The six orders of the other three.
-        const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-        for (int o = 0; o < 6; ++o)
-            t[static_cast<std::size_t>(m * 6 + o)] = {0, rest[orders[o][0]], middles[m], rest[orders[o][1]], rest[orders[o][2]]};
-    }
-    return t;
-}
-constexpr std::array<std::array<int, 5>, 18> kKeyRowChoices = MakeKeyRowChoices();
-}  // namespace
 
 std::array<int, 5> BingoShape::GetKeytNumberIndex(eng::Random& random) {
-    // The 18 choices are equally likely, so one draw picks one.
-    return kKeyRowChoices[static_cast<std::size_t>(random.Range(0, static_cast<int>(kKeyRowChoices.size())))];
+    return kKeyRowChoices[static_cast<std::size_t>(DrawKeyRowChoice(random))];
 }
 
 std::array<BingoShape::Line, 2> BingoShape::GetDontKey(int hori, int vert) {

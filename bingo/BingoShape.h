@@ -6,10 +6,27 @@
 #include "bingo/BingoNumber.h"
 #include "bingo/FixedList.h"
 #include "bingo/FlatMap.h"
+#include "engine/Random.h"
 
-namespace eng {
-class Random;
+
+namespace BingoShapeKeys {
+// Every choice of key rows: the middle column's one of rows 1, 3 and 4 (never the free centre, or a called
+// centre would count as a key), columns 1, 3 and 4 the other three of rows 1..4 in any order, column 0 row 0.
+constexpr std::array<std::array<int, 5>, 18> MakeKeyRowChoices() {
+    std::array<std::array<int, 5>, 18> t{};
+    const int middles[3] = {1, 3, 4};
+    for (int m = 0; m < 3; ++m) {
+        int rest[3] = {}, n = 0;
+        for (int row = 1; row <= 4; ++row)
+            if (row != middles[m]) rest[n++] = row;
+        // The six orders of the other three.
+        const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+        for (int o = 0; o < 6; ++o)
+            t[static_cast<std::size_t>(m * 6 + o)] = {0, rest[orders[o][0]], middles[m], rest[orders[o][1]], rest[orders[o][2]]};
+    }
+    return t;
 }
+}  // namespace BingoShapeKeys
 
 // The number-level model of one card: its numbers by [column, row], its winning lines, and the key
 // positions the video-bingo planner builds a ball list around. Lines and key lists point into this
@@ -64,6 +81,11 @@ public:
     // permutation of 1..4.
     static std::array<int, 5> GetKeytNumberIndex();
     static std::array<int, 5> GetKeytNumberIndex(eng::Random& random);
+    // Every choice GetKeytNumberIndex makes, each as likely as the others; and the draw of one (its index).
+    static constexpr std::array<std::array<int, 5>, 18> kKeyRowChoices = BingoShapeKeys::MakeKeyRowChoices();
+    static int DrawKeyRowChoice(eng::Random& random) {
+        return random.Range(0, static_cast<int>(kKeyRowChoices.size()));
+    }
     // First [i, vert] for i != hori, then [hori, i] for i != vert, both in increasing i.
     std::array<Line, 2> GetDontKey(int hori, int vert);
 };

@@ -152,12 +152,18 @@ void BingoToolUiCtrl::Start() {
 }
 
 void BingoToolUiCtrl::OnDestroy() {
+    // The fifth diamond paid the pool at its daub; emptying the slots 2 s after it lands is only the
+    // show. A screen gone before then must still start the set over, or the room keeps five diamonds
+    // (and rolls no new ones) until its window runs out.
+    BingoRoundRules::BonusPoolCashedOut();
     m_HudLink.Reset();
     auto& slot = runtime().Statics<Statics>().instance;
     if (slot.Get() == this || !slot.Get()) slot.Reset(nullptr);
 }
 
 void BingoToolUiCtrl::InitToolsUI() {
+    // Five held means paid (the game stopped before the set started over): a new set begins.
+    BingoRoundRules::BonusPoolCashedOut();
     RefreshBunsCoinText();
     const std::int64_t now = runtime().NowTicks();
     const std::optional<std::int64_t> left = BingoRoundRules::BonusPoolTimeLeft(now);

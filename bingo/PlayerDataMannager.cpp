@@ -68,15 +68,30 @@ void LoadTools() {
     }
 }
 
+}  // namespace
+
+// The jackpot table's text is the compact JSON that dump() writes (see JsonWriter).
+struct PlayerDataMannager::JackpotTable final : eng::Prefs::TextSource {
+    eng::Json data = eng::Json::object();
+    void WriteText(std::string& out) const override;
+};
+// The target bags' text: {"cards":[entry,...],...}.
+struct PlayerDataMannager::TargetBags final : eng::Prefs::TextSource {
+    std::map<int, std::vector<int>> bags;
+    void WriteText(std::string& out) const override;
+};
+
+namespace {
 eng::Json& BigJiangTable() {
     auto& s = PlayerDataMannager::S();
     if (!s.bigJiangLoaded) {
         s.bigJiangLoaded = true;
         auto j = PrefsReader::JsonObject(kBigJiangKey);
-        s.bigJiangData = j ? std::move(*j) : eng::Json::object();
+        s.bigJiang = std::make_shared<PlayerDataMannager::JackpotTable>();
+        if (j) s.bigJiang->data = std::move(*j);
         s.bigJiangRoom = nullptr;
     }
-    return s.bigJiangData;
+    return s.bigJiang->data;
 }
 // Compact JSON of the jackpot table, the text dump() writes, by hand for the kinds the table holds (every
 // round grows a pool and saves the table at once, hundreds of thousands of times a second in the
@@ -155,16 +170,14 @@ private:
     std::size_t size_ = 0;
 };
 void SaveBigJiang() {
-    std::string& text = PlayerDataMannager::S().bigJiangText;  // keeps its buffer from save to save
-    JsonWriter(text).Value(BigJiangTable());
-    P().SetString(kBigJiangKey, text);
+    P().SetStringFrom(kBigJiangKey, *PlayerDataMannager::S().bigJiang);
 }
 
 void LoadBags() {
     auto& s = PlayerDataMannager::S();
     if (s.bagLoaded) return;
     s.bagLoaded = true;
-    s.bingoCountBags.clear();
+    s.bingoCountBags = std::make_shared<PlayerDataMannager::TargetBags>();
     auto j = PrefsReader::JsonObject(kBagKey);
     if (!j) return;
     for (auto it = j->begin(); it != j->end(); ++it) {
@@ -175,7 +188,7 @@ void LoadBags() {
             PrefsReader::Report(kBagKey, "has an unreadable bag \"" + k + "\"; it is dealt afresh");
             continue;
         }
-        std::vector<int>& bag = s.bingoCountBags[cards];
+        std::vector<int>& bag = s.bingoCountBags->bags[cards];
         for (const eng::Json& e : it.value()) {
             int n = 0;
             if (AsInt(e, n)) bag.push_back(n);
@@ -183,17 +196,20 @@ void LoadBags() {
     }
 }
 
-void SaveBags() {
-    // Written by hand: this runs once per round, and the simulator plays many thousands a second.
-    std::string text;
-    text.reserve(256);
+void SaveBags() { P().SetStringFrom(kBagKey, *PlayerDataMannager::S().bingoCountBags); }
+}  // namespace
+
+void PlayerDataMannager::JackpotTable::WriteText(std::string& out) const { JsonWriter(out).Value(data); }
+
+void PlayerDataMannager::TargetBags::WriteText(std::string& text) const {
+    text.clear();
     text += '{';
     auto appendInt = [&text](int v) {
         char buf[12];
         text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     };
     bool first = true;
-    for (auto& [cards, bag] : PlayerDataMannager::S().bingoCountBags) {
+    for (auto& [cards, bag] : bags) {
         if (!first) text += ',';
         first = false;
         text += '"';
@@ -206,9 +222,7 @@ void SaveBags() {
         text += ']';
     }
     text += '}';
-    P().SetString(kBagKey, text);
 }
-}  // namespace
 
 PlayerDataMannager::Statics& PlayerDataMannager::S() {
     return eng::Runtime::Current().Statics<PlayerDataMannager::Statics>();
@@ -223,6 +237,7 @@ int& PlayerDataMannager::PerBitCardCount() { return S().PerBitCardCount; }
 bool& PlayerDataMannager::UserIsGetBigJiangDiao() { return S().UserIsGetBigJiangDiao; }
 int& PlayerDataMannager::getAllBingoCount() { return S().getAllBingoCount; }
 int& PlayerDataMannager::getBoxForNowBureau() { return S().getBoxForNowBureau; }
+std::optional<int>& PlayerDataMannager::bonusPoolPaidForNowBureau() { return S().bonusPoolPaidForNowBureau; }
 int& PlayerDataMannager::palyerNowBureauGetXiaochuMapCount() { return S().palyerNowBureauGetXiaochuMapCount; }
 eng::Vec3& PlayerDataMannager::localToWroldRate() { return S().localToWroldRate; }
 std::vector<int>& PlayerDataMannager::canUseNumbers() { return S().canUseNumbers; }
@@ -235,6 +250,7 @@ void PlayerDataMannager::ResetOnGameStart() {
     s.UserIsGetBigJiangDiao = false;
     s.getBoxForNowBureau = 0;
     s.palyerNowBureauGetXiaochuMapCount = 0;
+    s.bonusPoolPaidForNowBureau.reset();
 }
 
 // ---------------------------------------------------------------- inventory
@@ -413,19 +429,24 @@ eng::Json PlayerDataMannager::GetBigJiangDefleudData(int level) {
 namespace {
 using JackpotFields = PlayerDataMannager::Statics::JackpotFields;
 
-// A member of a room's jackpot object; nothing when it is absent or damaged.
-std::optional<int> IntMember(const eng::Json& room, const char* member) {
+// A member of a room's jackpot object, or null.
+eng::Json* Member(eng::Json& room, const char* member) {
     auto it = room.find(member);
-    int v = 0;
-    if (it != room.end() && AsInt(*it, v)) return v;
-    return std::nullopt;
+    return it == room.end() ? nullptr : &*it;
 }
 
-void ReadJackpotFields(const eng::Json& room, JackpotFields& f) {
-    f.jackpot = IntMember(room, "jackpot");
-    f.boundspool = IntMember(room, "boundspool");
-    f.diamoncount = IntMember(room, "diamoncount");
-    f.firstgetdiamontime = eng::JsonString(room, "firstgetdiamontime", "");
+void ReadJackpotFields(eng::Json& room, JackpotFields& f) {
+    f.jackpotAt = Member(room, "jackpot");
+    f.boundspoolAt = Member(room, "boundspool");
+    f.diamoncountAt = Member(room, "diamoncount");
+    f.firstgetdiamontimeAt = Member(room, "firstgetdiamontime");
+    // Absent or damaged: nothing.
+    auto number = [](const eng::Json* m) { return m ? eng::JsonToInt(*m) : std::nullopt; };
+    f.jackpot = number(f.jackpotAt);
+    f.boundspool = number(f.boundspoolAt);
+    f.diamoncount = number(f.diamoncountAt);
+    const std::string* text = f.firstgetdiamontimeAt ? f.firstgetdiamontimeAt->get_ptr<const std::string*>() : nullptr;
+    f.firstgetdiamontime = text ? *text : std::string();
 }
 
 // The room's object in the table, made with its defaults (and saved) the first time the room is asked for.
@@ -457,16 +478,27 @@ const JackpotFields& Fields() {
     return PlayerDataMannager::S().bigJiangFields;
 }
 
+// Whether a member already holds value (as the JSON comparison has it: 5 and 5.0 are the same number).
+bool Holds(const eng::Json& member, int value) { return member == value; }
+bool Holds(const eng::Json& member, const std::string& value) {
+    const std::string* text = member.get_ptr<const std::string*>();
+    return text && *text == value;
+}
+
 // Writes a member of the room being played into the table, its field and the store (nothing when the
 // table already holds that very value). The member then holds the value itself, which is what its field
 // reads.
 template <class V, class Field>
-void SetBigJiang(const char* member, Field JackpotFields::*field, const V& value) {
+void SetBigJiang(const char* member, Field JackpotFields::*field, eng::Json* JackpotFields::*at, const V& value) {
     eng::Json& room = JackpotRoom(Room());
-    auto it = room.find(member);
-    if (it != room.end() && *it == value) return;
-    room[member] = value;
-    PlayerDataMannager::S().bigJiangFields.*field = value;
+    JackpotFields& f = PlayerDataMannager::S().bigJiangFields;
+    eng::Json*& place = f.*at;
+    if (place && Holds(*place, value)) return;
+    if (place)
+        *place = value;
+    else
+        place = &(room[member] = value);  // the map's entries stay where they are as others are added
+    f.*field = value;
     SaveBigJiang();
 }
 }  // namespace
@@ -478,22 +510,22 @@ int PlayerDataMannager::DaJiangNumber() {
     const RoomData* r = GetRoomData(Room());
     return r ? r->jackpot : 0;
 }
-void PlayerDataMannager::SetDaJiangNumber(int v) { SetBigJiang("jackpot", &JackpotFields::jackpot, v); }
+void PlayerDataMannager::SetDaJiangNumber(int v) { SetBigJiang("jackpot", &JackpotFields::jackpot, &JackpotFields::jackpotAt, v); }
 int PlayerDataMannager::bigJiangAddPerSecode() { return eng::Runtime::Current().random.Range(10, 200); }
 int PlayerDataMannager::playerGameDiamonCount() { return Fields().diamoncount.value_or(0); }
-void PlayerDataMannager::SetplayerGameDiamonCount(int v) { SetBigJiang("diamoncount", &JackpotFields::diamoncount, v); }
+void PlayerDataMannager::SetplayerGameDiamonCount(int v) { SetBigJiang("diamoncount", &JackpotFields::diamoncount, &JackpotFields::diamoncountAt, v); }
 int PlayerDataMannager::PlayerGameCoinForDiamon() {
     if (const auto& v = Fields().boundspool) return *v;
     return PlayerStartGameCoinForDiamon();
 }
-void PlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SetBigJiang("boundspool", &JackpotFields::boundspool, v); }
+void PlayerDataMannager::SetPlayerGameCoinForDiamon(int v) { SetBigJiang("boundspool", &JackpotFields::boundspool, &JackpotFields::boundspoolAt, v); }
 int PlayerDataMannager::PlayerStartGameCoinForDiamon() {
     const RoomData* r = GetRoomData(Room());
     return r ? r->boundspool : 0;
 }
 const std::string& PlayerDataMannager::PlayerGetFirstGetGameDiamonTime() { return Fields().firstgetdiamontime; }
 void PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(const std::string& v) {
-    SetBigJiang("firstgetdiamontime", &JackpotFields::firstgetdiamontime, v);
+    SetBigJiang("firstgetdiamontime", &JackpotFields::firstgetdiamontime, &JackpotFields::firstgetdiamontimeAt, v);
 }
 
 int PlayerDataMannager::playerNowGetMapAllCount() { return GetPlayerSaveData(kMapCountKey); }
@@ -530,7 +562,7 @@ int PlayerDataMannager::NowPlayerNeedGetBingoCount(int cardCount) {
         return 0;
     }
     LoadBags();
-    std::vector<int>& bag = S().bingoCountBags[cardCount];
+    std::vector<int>& bag = S().bingoCountBags->bags[cardCount];
     if (bag.empty()) {
         CreateBingoCountList(bag, cardCount);
         CommonTools::RandomConfuseList(bag, 0);

@@ -29,6 +29,10 @@ public:
         int boundspool = 0;
     };
 
+    // The two tables saved as the text of their entries (see eng::Prefs::SetStringFrom).
+    struct JackpotTable;
+    struct TargetBags;
+
     struct Statics {
         // round state
         GameState gameState = GameState::Init;
@@ -39,6 +43,7 @@ public:
         int getAllBingoCount = 0;
         int getBoxForNowBureau = 0;
         int palyerNowBureauGetXiaochuMapCount = 0;
+        std::optional<int> bonusPoolPaidForNowBureau;
         eng::Vec3 localToWroldRate{1, 1, 1};
         std::vector<int> canUseNumbers;
         std::vector<int> rangeScratch;  // reused by CreateNumbersForRange
@@ -50,20 +55,24 @@ public:
         const eng::Json* roomsFrom = nullptr;
         std::unordered_map<int, std::shared_ptr<const RoomData>> rooms;  // null: room absent
         bool bigJiangLoaded = false;
-        eng::Json bigJiangData = eng::Json::object();
+        // The jackpot table, {room id: {member: value}}: the saved entry's text is made from it.
+        std::shared_ptr<JackpotTable> bigJiang;
         int bigJiangRoomId = 0;
-        eng::Json* bigJiangRoom = nullptr;  // the room object asked for last, inside bigJiangData
+        eng::Json* bigJiangRoom = nullptr;  // the room object asked for last, inside the table
         // That room's members, read into fields when the room is asked for and changed together with the
         // table: every daub and every HUD refresh reads them. Empty: absent or damaged in the table, read
-        // as the room's starting value.
+        // as the room's starting value. The members' places in the room object are kept too (null while
+        // absent), so a write needs no search.
         struct JackpotFields {
             std::optional<int> jackpot, boundspool, diamoncount;
             std::string firstgetdiamontime;  // "" when absent or not a text
+            eng::Json *jackpotAt = nullptr, *boundspoolAt = nullptr, *diamoncountAt = nullptr,
+                      *firstgetdiamontimeAt = nullptr;
         };
         JackpotFields bigJiangFields;
-        std::string bigJiangText;  // the table's text, rewritten in place at each save
         bool bagLoaded = false;
-        std::map<int, std::vector<int>> bingoCountBags;  // card count -> entries not drawn yet
+        // card count -> entries not drawn yet; the saved entry's text is made from it.
+        std::shared_ptr<TargetBags> bingoCountBags;
     };
     static Statics& S();
 
@@ -76,6 +85,8 @@ public:
     static int& getAllBingoCount();
     static int& getBoxForNowBureau();
     static int& palyerNowBureauGetXiaochuMapCount();
+    // What the bonus pool paid into this round (its fifth diamond was daubed); empty when it did not.
+    static std::optional<int>& bonusPoolPaidForNowBureau();
     static eng::Vec3& localToWroldRate();
     static std::vector<int>& canUseNumbers();
     static void ResetOnGameStart();

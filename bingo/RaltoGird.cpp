@@ -1,6 +1,7 @@
 #include "bingo/RaltoGird.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "bingo/BingoDeal.h"
@@ -90,11 +91,34 @@ void RaltoGird::ResetCells() {
         return;
     }
     // A headless card (the simulator deals thousands a second) keeps its cells in their places and starts
-    // each one afresh: cheaper than making 25 new ones.
+    // each one afresh: cheaper than making 25 new ones. Its cells have objects only when one was given.
+    const bool objects = m_CellsHoldObjects;
+    m_CellsHoldObjects = false;
     for (auto& cell : m_AllNewGirdNoes) {
-        if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
+        if (objects) {
+            if (eng::Node* item = cell.girdItem.Get()) eng::Destroy(item);
+            cell.DropObjects();
+        }
         cell.StartAfresh();
     }
+}
+
+void RaltoGird::DealAfresh(std::span<std::uint8_t, 25> numbers) {
+    eng::Random& random = eng::Runtime::Current().random;
+    if (m_tempGirdNode.Get() || m_CellsHoldObjects || m_AllNewGirdNoes.size() != kSide * kSide) {
+        // Cells with objects on screen (or none yet) are dealt the plain way.
+        ResetCells();
+        BingoDeal::DealCard(random, numbers);
+        LeaveNumberSourceAfter(numbers);
+        InitGridNumber(std::vector<int>(numbers.begin(), numbers.end()));
+        return;
+    }
+    ++m_CellGeneration;
+    BingoDeal::DealCard(random, numbers);
+    LeaveNumberSourceAfter(numbers);
+    BingoGirdNode* cells = m_AllNewGirdNoes.data();
+#pragma GCC unroll 25
+    for (int i = 0; i < kSide * kSide; ++i) cells[i].StartAfresh(numbers[static_cast<std::size_t>(i)]);
 }
 
 void RaltoGird::ReInitGird() {
@@ -190,19 +214,19 @@ void RaltoGird::DealNumbers(std::vector<int>& out) {
     std::uint8_t numbers[kSide * kSide];
     BingoDeal::DealCard(eng::Runtime::Current().random, numbers);
     out.assign(numbers, numbers + kSide * kSide);
+    LeaveNumberSourceAfter(numbers);
+}
+
+void RaltoGird::LeaveNumberSourceAfter(std::span<const std::uint8_t, 25> numbers) {
     // The source is left as the last column's draw leaves it: that column's other ten numbers, in order
-    // (written without a branch per number: which ones were dealt is random).
+    // (one step per number left, without a branch on which were dealt: that is random).
     constexpr int kLastColumn = 15 * (kSide - 1) + 1;
-    std::uint32_t dealt = 0;
-    for (int v = 0; v < kSide; ++v) dealt |= 1u << (numbers[(kSide - 1) * kSide + v] - kLastColumn);
-    std::vector<int>& pool = PlayerDataMannager::canUseNumbers();
-    pool.resize(15);
-    std::size_t left = 0;
-    for (int i = 0; i < 15; ++i) {
-        pool[left] = kLastColumn + i;
-        left += ((dealt >> i) & 1u) ^ 1u;
-    }
-    pool.resize(left);
+    std::uint32_t left = (1u << 15) - 1;
+    for (int v = 0; v < kSide; ++v) left &= ~(1u << (numbers[(kSide - 1) * kSide + v] - kLastColumn));
+    int rest[15];
+    int count = 0;
+    for (; left != 0; left &= left - 1) rest[count++] = kLastColumn + std::countr_zero(left);
+    PlayerDataMannager::canUseNumbers().assign(rest, rest + count);
 }
 
 void RaltoGird::SetLabelText(eng::Node* label, const std::string& value) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     // Forgets the cells and destroys their objects, so that the next InitGridNumber deals a fresh card on
     // the same grid: what the simulator does between rounds instead of making new cards.
     void ResetCells();
+    // ResetCells, DealNumbers and InitGridNumber in one pass over the cells, with the same draws and the
+    // same cards; the numbers dealt are written to `numbers` too (cell order).
+    void DealAfresh(std::span<std::uint8_t, 25> numbers);
+    // What a cell says when it is given an object on screen: a new deal must then destroy the objects.
+    void NoteCellObjects() { m_CellsHoldObjects = true; }
     // Counts the card's deals on this grid; a cell's delayed step only runs on the deal it was made for.
     std::uint32_t cellGeneration() const { return m_CellGeneration; }
     void ReInitGird();
@@ -71,7 +77,10 @@ public:
 
 private:
     void EnsureCells();
+    // Leaves the number source as the plain deal's last column leaves it.
+    static void LeaveNumberSourceAfter(std::span<const std::uint8_t, 25> numbers);
     std::uint32_t m_CellGeneration = 0;
+    bool m_CellsHoldObjects = false;
     eng::Vec3 CellCentre(int h, int v) const;
     eng::Vec3 LowerLeftCorner() const;
     static constexpr int kCorners[4][2] = {{0, 0}, {0, 4}, {4, 0}, {4, 4}};

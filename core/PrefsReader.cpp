@@ -21,21 +21,20 @@ void PrefsReader::Report(const std::string& key, std::string_view what) {
     eng::Log("prefs: " + key + " " + std::string(what));
 }
 
-int PrefsReader::Int(const std::string& key, int def) {
+int PrefsReader::IntOtherwise(const std::string& key, int def) {
     // Read as 64 bits, so that a stored 99999999999 is seen as out of range instead of wrapping.
-    const std::int64_t v = Int64(key, def);
-    if (auto n = eng::NarrowToInt(v)) return *n;
-    Report(key, "holds " + std::to_string(v) + ", out of range for a whole number here; using " + std::to_string(def));
-    return def;
+    if (const std::int64_t* v = eng::Runtime::Current().prefs().FindInt(key)) {
+        if (auto n = eng::NarrowToInt(*v)) return *n;
+        Report(key, "holds " + std::to_string(*v) + ", out of range for a whole number here; using " +
+                        std::to_string(def));
+        return def;
+    }
+    return static_cast<int>(Int64Otherwise(key, def));
 }
 
-std::int64_t PrefsReader::Int64(const std::string& key, std::int64_t def) {
+std::int64_t PrefsReader::Int64Otherwise(const std::string& key, std::int64_t def) {
     eng::Prefs& p = eng::Runtime::Current().prefs();
-    // Fast path: one lookup for a stored integer that is not the sentinel.
-    std::int64_t v = p.GetInt64(key, INT64_MIN);
-    if (v != INT64_MIN) return v;
     if (!p.HasKey(key)) return def;
-    if (p.GetInt64(key, 0) == INT64_MIN) return INT64_MIN;  // really stored
     Report(key, "holds the text " + Quote(p.GetString(key)) + " where a whole number belongs; using " +
                     std::to_string(def));
     return def;

@@ -33,6 +33,12 @@ void UIManager::OpenUI(const GameAsset* asset, std::function<void(Node&)> type, 
     if (!asset) return;
     const std::string key = asset->Key();
     std::shared_ptr<UIItem> item;
+    if (auto it = m_allUIItem.find(key); it != m_allUIItem.end() && it->second->leaving) {
+        // Going anyway: it goes now, and the opener gets a new one.
+        Node* old = it->second->uiObj.Get();
+        m_allUIItem.erase(it);
+        eng::Destroy(old);
+    }
     if (auto it = m_allUIItem.find(key); it != m_allUIItem.end()) {
         item = it->second;
         if (!item->uiObj) {
@@ -144,6 +150,12 @@ void UIManager::CloseAll(bool isDestroy, bool isDestroyAb) {
         for (auto it = keepGO.begin(); it != keepGO.end();)
             it = it->second.use_count() <= 1 && it->first != kLobbyPath ? keepGO.erase(it) : std::next(it);
     }
+}
+
+void UIManager::MarkLeaving(Node* screen) {
+    if (!screen) return;
+    for (auto& [key, item] : m_allUIItem)
+        if (item->uiObj.Get() == screen) item->leaving = true;
 }
 
 Node* UIManager::GetUI(const GameAsset* asset) const {

@@ -19,6 +19,7 @@ struct UIItem {
     std::function<void(eng::Node&)> type;  // makes sure the copy carries a component, if set
     eng::Ref<eng::Node> uiObj;
     eng::Ref<eng::Node> parent;
+    bool leaving = false;  // fading out before its controller closes it (MarkLeaving)
 };
 
 // Opens screens from their templates under the canvas root, one live copy per descriptor, brings them
@@ -38,6 +39,11 @@ public:
     // The animated close itself; controllers may start it on the manager directly.
     eng::Routine CloseUI(GameAsset asset, bool isDestroy = true);
     void CloseAll(bool isDestroy = true, bool isDestroyAb = true);
+    // The open screen is on its way out: it fades while its controller waits to close it. Opening it again
+    // meanwhile ends it at once and builds a fresh copy; showing the fading one again would hand the
+    // opener a screen that is about to close itself. (A screen in the 0.2 s animated close is brought back
+    // as it is, and still closes when its 0.2 s are over.)
+    void MarkLeaving(eng::Node* screen);
     void LoadPrefab(const std::string& abName, const std::string& assetName,
                     const std::function<void(const std::vector<std::shared_ptr<const eng::Json>>&)>& func);
     void ShowUI(UIItem& item);

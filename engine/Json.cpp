@@ -1,17 +1,39 @@
 #include "engine/Json.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace eng {
+namespace {
+// The depth of the deepest thing in a JSON text, counted as the parser's callbacks count it: a container's
+// start by the containers around it, a key or a plain value by the containers it sits in. Exact for valid
+// JSON (anything else the parser refuses anyway). One quick pass, instead of a callback for every part.
+int DeepestPart(std::string_view text) {
+    int open = 0, deepest = 0;
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) {
+        switch (text[i]) {
+            case ' ': case '\t': case '\n': case '\r': case ',': case ':': break;
+            case '{': case '[':
+                deepest = std::max(deepest, open);
+                ++open;
+                break;
+            case '}': case ']': --open; break;
+            case '"':
+                deepest = std::max(deepest, open);
+                for (++i; i < n && text[i] != '"'; ++i)
+                    if (text[i] == '\\') ++i;
+                break;
+            default: deepest = std::max(deepest, open); break;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 std::optional<Json> ParseJson(std::string_view text, std::size_t maxBytes, int maxDepth) {
-    if (text.size() > maxBytes) return std::nullopt;
-    bool tooDeep = false;
-    auto cb = [&](int depth, Json::parse_event_t, Json&) {
-        if (depth > maxDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    Json j = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/false);
-    if (tooDeep || j.is_discarded()) return std::nullopt;
+    if (text.size() > maxBytes || DeepestPart(text) > maxDepth) return std::nullopt;
+    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return std::nullopt;
     return j;
 }
 

@@ -240,13 +240,16 @@ void Prefs::Write(const std::string& key, const Value& v) {
     sqlite3_reset(upsert_);
 }
 
-Prefs::Value* Prefs::Find(const std::string& key) const {
-    Found& slot = FoundSlot(key);
-    if (slot.asked == &key && slot.entry->first == key) return &slot.entry->second;
+Prefs::Value* Prefs::FindAndRemember(const std::string& key) const {
     auto it = const_cast<std::unordered_map<std::string, Value>&>(mirror_).find(key);
     if (it == mirror_.end()) return nullptr;
-    slot = {&key, &*it};
+    FoundSlot(key) = {&key, &*it};
     return &it->second;
+}
+
+void Prefs::MakeText(Value& v) {
+    v.source->WriteText(v.s);
+    v.stale = false;
 }
 
 Prefs::Value& Prefs::Entry(const std::string& key) {
@@ -265,37 +268,43 @@ void Prefs::ClearMirror() {
     ForgetFound();
 }
 
-int Prefs::GetInt(const std::string& key, int def) const {
-    const Value* v = Find(key);
-    return v && v->isInt ? static_cast<int>(v->i) : def;
-}
-std::int64_t Prefs::GetInt64(const std::string& key, std::int64_t def) const {
-    const Value* v = Find(key);
-    return v && v->isInt ? v->i : def;
-}
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
-    const Value* v = Find(key);
-    return v && !v->isInt ? v->s : def;
+    Value* v = Find(key);
+    return v && !v->isInt ? Text(*v) : def;
 }
 // The mirror's entry is changed in place: a text rewritten often (the jackpot table, every round) keeps
 // its buffer instead of a new one per write.
 void Prefs::SetInt(const std::string& key, std::int64_t value) {
     Value& v = Entry(key);
     v.isInt = true;
+    v.stale = false;
     v.i = value;
     v.s.clear();
+    v.source.reset();
     Write(key, v);
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Value& v = Entry(key);
     v.isInt = false;
+    v.stale = false;
     v.i = 0;
     v.s.assign(value);
+    v.source.reset();
+    Write(key, v);
+}
+void Prefs::SetStringFrom(const std::string& key, const TextSource& source) {
+    Value& v = Entry(key);
+    v.isInt = false;
+    v.i = 0;
+    if (v.source.get() != &source) v.source = source.shared_from_this();
+    v.stale = true;
+    if (!writable()) return;  // nothing to write through to: made when read
+    MakeText(v);
     Write(key, v);
 }
 const std::string* Prefs::FindString(const std::string& key) const {
-    const Value* v = Find(key);
-    return v && !v->isInt ? &v->s : nullptr;
+    Value* v = Find(key);
+    return v && !v->isInt ? &Text(*v) : nullptr;
 }
 bool Prefs::HasKey(const std::string& key) const { return Find(key) != nullptr; }
 
@@ -328,6 +337,8 @@ bool Prefs::Transaction(const std::function<void()>& body) {
         Log(std::string("prefs: could not begin a transaction: ") + sqlite3_errmsg(db_));
         return false;
     }
+    // The snapshot holds every text as it stands now, so a rollback brings back the texts themselves.
+    for (auto& [key, v] : mirror_) Text(v);
     txSnapshot_ = mirror_;
     txOrdersSnapshot_ = memoryOrders_;
     txFailed_ = false;
@@ -339,6 +350,8 @@ bool Prefs::Transaction(const std::function<void()>& body) {
         if (writable()) Log(std::string("prefs: transaction rolled back: ") + sqlite3_errmsg(db_));
         exec("ROLLBACK;");
         mirror_ = std::move(*txSnapshot_);
+        // The sources have moved on since: the entries keep the texts from before as plain values.
+        for (auto& [key, v] : mirror_) v.source.reset();
         ForgetFound();
         memoryOrders_ = std::move(*txOrdersSnapshot_);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,14 +26,48 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    int GetInt(const std::string& key, int def = 0) const;
-    std::int64_t GetInt64(const std::string& key, std::int64_t def = 0) const;
+    int GetInt(const std::string& key, int def = 0) const {
+        const std::int64_t* v = FindInt(key);
+        return v ? static_cast<int>(*v) : def;
+    }
+    std::int64_t GetInt64(const std::string& key, std::int64_t def = 0) const {
+        const std::int64_t* v = FindInt(key);
+        return v ? *v : def;
+    }
+    // The integer stored under key; null when the key is absent or holds a text. Valid until the store
+    // next changes.
+    const std::int64_t* FindInt(const std::string& key) const {
+        const Value* v = Find(key);
+        return v && v->isInt ? &v->i : nullptr;
+    }
     std::string GetString(const std::string& key, const std::string& def = "") const;
     // The text stored under key without a copy; null when the key is absent or holds an integer. Valid
     // until the store next changes.
     const std::string* FindString(const std::string& key) const;
     void SetInt(const std::string& key, std::int64_t value);
     void SetString(const std::string& key, const std::string& value);
+
+    // What an entry's text is made from when its owner keeps the value in another form (a table, a
+    // number) and changes it far more often than anyone reads the text.
+    // Sources are owned by shared pointers: the entry shares its source (see SetStringFrom).
+    class TextSource : public std::enable_shared_from_this<TextSource> {
+    public:
+        virtual ~TextSource() = default;
+        // The value's text as it is now, written over out.
+        virtual void WriteText(std::string& out) const = 0;
+    };
+    // key's text is from now on source's; called again after every change of the source. While the
+    // store takes writes (a database behind it) the text is made and written through at once, exactly
+    // as SetString would. Without one (the plain table, a save that cannot be written) nothing outlives
+    // the run, so the text is made only when the entry is next read: a value changed every round is then
+    // written out once per read, not once per change. Every read sees the source as it is at that moment.
+    // The entry shares the source until the key is set again, deleted, or rolled back.
+    void SetStringFrom(const std::string& key, const TextSource& source);
+    // The source key's text comes from, or null when it was set as a plain value (or rolled back since).
+    const TextSource* SourceOf(const std::string& key) const {
+        const Value* v = Find(key);
+        return v ? v->source.get() : nullptr;
+    }
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -70,9 +105,18 @@ public:
 private:
     struct Value {
         bool isInt = false;
+        bool stale = false;  // s is older than source: made again before it is read
         std::int64_t i = 0;
         std::string s;
+        std::shared_ptr<const TextSource> source;
     };
+    // v's text, made from its source first when it is stale.
+    static const std::string& Text(Value& v) {
+        if (v.stale) [[unlikely]]
+            MakeText(v);
+        return v.s;
+    }
+    static void MakeText(Value& v);
     enum class OpenResult { Ok, ReadOnlyFile, Failed };
     OpenResult Open(const std::string& path);
     bool OpenReadOnly();
@@ -105,8 +149,14 @@ private:
         const auto at = reinterpret_cast<std::uintptr_t>(&key);
         return found_[((at >> 3) ^ (at >> 9)) % kFoundSlots];
     }
-    // The mirror's value of key, or null.
-    Value* Find(const std::string& key) const;
+    // The mirror's value of key, or null. Inline: every store read of the game comes through here.
+    Value* Find(const std::string& key) const {
+        const Found& slot = FoundSlot(key);
+        if (slot.asked == &key && slot.entry->first == key) [[likely]]
+            return &slot.entry->second;
+        return FindAndRemember(key);
+    }
+    Value* FindAndRemember(const std::string& key) const;
     // The mirror's value of key, made (empty) when absent.
     Value& Entry(const std::string& key);
     void ForgetFound() const;

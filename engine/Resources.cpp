@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/BakedPicture.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
@@ -117,6 +118,11 @@ std::string Resources::DefaultRoot() {
 
 Resources::Resources(std::string root, bool index) : root_(root.empty() ? DefaultRoot() : std::move(root)) {
     if (index) Index();
+    if (root.empty()) {
+        std::error_code ec;
+        std::string baked = platform::ExecutableDir() + "/baked-pictures";
+        if (fs::is_directory(baked, ec)) bakedFolder_ = std::move(baked);
+    }
 }
 
 void Resources::Index() {
@@ -138,12 +144,18 @@ void Resources::Index() {
     }
 }
 
-std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& exts) const {
+const std::pair<const std::string, std::string>* Resources::FindEntry(const std::string& path,
+                                                                      const std::vector<std::string>& exts) const {
     std::string key = Lower(path);
     while (!key.empty() && key.front() == '/') key.erase(0, 1);
-    if (auto it = index_.find(key); it != index_.end()) return it->second;
+    if (auto it = index_.find(key); it != index_.end()) return &*it;
     for (auto& e : exts)
-        if (auto it = index_.find(key + e); it != index_.end()) return it->second;
+        if (auto it = index_.find(key + e); it != index_.end()) return &*it;
+    return nullptr;
+}
+
+std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& exts) const {
+    if (auto* entry = FindEntry(path, exts)) return entry->second;
     return std::nullopt;
 }
 
@@ -179,16 +191,35 @@ SpritePtr Resources::LoadSprite(const std::string& path) {
     std::string key = Lower(path);
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     SpritePtr sprite;
-    if (auto file = FindFile(key, {".png", ".jpg"})) {
-        std::ifstream in(*file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        std::string why;
-        // Its size is checked now; the pixels are decoded when it is first drawn.
-        sprite = LoadPicture(std::move(bytes).str(), path, &why);
-        if (!sprite) Log("resources: picture " + path + " refused: " + why);
+    if (auto* entry = FindEntry(key, {".png", ".jpg"})) {
+        sprite = LoadBakedSprite(entry->first, entry->second, path);
+        if (!sprite) {
+            std::ifstream in(entry->second, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            std::string why;
+            // Its size is checked now; the pixels are decoded when it is first drawn.
+            sprite = LoadPicture(std::move(bytes).str(), path, &why);
+            if (!sprite) Log("resources: picture " + path + " refused: " + why);
+        }
     }
     sprites_[key] = sprite;
     return sprite;
+}
+
+SpritePtr Resources::LoadBakedSprite(const std::string& key, const std::string& file, const std::string& name) {
+    if (bakedFolder_.empty()) return nullptr;
+    auto stamp = StampOf(file);
+    if (!stamp) return nullptr;
+    std::string why;
+    auto baked = BakedPicture::Open(BakedPictureFile(bakedFolder_, key), *stamp, &why);
+    if (!baked) {
+        // A picture changed since the build is decoded from its file, as every picture is without a build.
+        if (why != "none" && why != "stale") Log("resources: baked picture of " + name + " refused (" + why + ")");
+        return nullptr;
+    }
+    ++bakedLoads_;
+    return Sprite::Deferred(baked->width(), baked->height(), name,
+                            [baked](std::string*) { return baked->Pixels(); });
 }
 }  // namespace eng

@@ -23,16 +23,28 @@ public:
     // missing (logged each time).
     std::shared_ptr<const Json> LoadTemplate(const std::string& path);
     SpritePtr LoadSprite(const std::string& path);
+    // A folder of pictures baked from this assets folder at build time (engine/BakedPicture.h): a picture
+    // found there, made from the file that is here now, is drawn from it instead of being decoded. Empty:
+    // none. The packaged assets use the folder "baked-pictures" beside the program when there is one.
+    void UseBakedPictures(std::string folder) { bakedFolder_ = std::move(folder); }
+    const std::string& bakedPictures() const { return bakedFolder_; }
+    std::size_t bakedLoads() const { return bakedLoads_; }  // pictures taken from that folder so far
     std::size_t templateLoads() const { return templateLoads_; }
     // Finds assets/ next to the program, then the source tree's.
     static std::string DefaultRoot();
 
 private:
     void Index();
+    // The index entry (lower-case relative path, real path) for a resource path, as FindFile looks it up.
+    const std::pair<const std::string, std::string>* FindEntry(const std::string& path,
+                                                               const std::vector<std::string>& exts) const;
+    SpritePtr LoadBakedSprite(const std::string& key, const std::string& file, const std::string& name);
     std::string root_;
+    std::string bakedFolder_;
     std::unordered_map<std::string, std::string> index_;  // lower-case relative path -> real path
     std::unordered_map<std::string, SpritePtr> sprites_;
     std::unordered_set<std::string> missingTemplates_;  // already reported
     std::size_t templateLoads_ = 0;
+    std::size_t bakedLoads_ = 0;
 };
 }  // namespace eng

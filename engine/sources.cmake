@@ -1,5 +1,6 @@
 target_sources(dabbly_engine PRIVATE
   engine/AudioBackend.cpp
+  engine/BakedPicture.cpp
   engine/Clock.cpp
   engine/Component.cpp
   engine/GuardedCall.cpp

@@ -42,6 +42,21 @@ constexpr std::int64_t kTicksPerMinute = 60 * PlayerGlobalData::kTicksPerSecond;
 PlayerGlobalData::Statics& S() { return eng::Runtime::Current().Statics<PlayerGlobalData::Statics>(); }
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 
+// The diamond balance as a number, behind the text of its entry: every round pays a stake and a win, and
+// a number read back from its own text is the number itself. The entry's text is the balance's shortest
+// round-trip form, as DoubleToText writes it.
+struct DiamondBalance final : eng::Prefs::TextSource {
+    double value = 0;
+    void WriteText(std::string& out) const override {
+        char buf[64];
+        out.assign(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    }
+};
+struct DiamondStore {
+    std::shared_ptr<DiamondBalance> balance = std::make_shared<DiamondBalance>();
+};
+DiamondBalance& Diamonds() { return *eng::Runtime::Current().Statics<DiamondStore>().balance; }
+
 // The display text of a number: up to 15 significant digits, the way money always showed, so that a
 // sum like 0.1 + 0.2 reads "0.3".
 std::string PlainText(double v) {
@@ -109,6 +124,8 @@ std::string PlayerGlobalData::PlayerDiamonCountHelder() {
 void PlayerGlobalData::SetPlayerDiamonCountHelder(const std::string& v) { P().SetString(kDiamondKey, v); }
 
 double PlayerGlobalData::PlayerDiamonCount() {
+    const DiamondBalance& balance = Diamonds();
+    if (P().SourceOf(kDiamondKey) == &balance) return balance.value;
     std::string text = PlayerDiamonCountHelder();
     double v = 0;
     if (TryParseDouble(text, v)) return v;
@@ -116,7 +133,13 @@ double PlayerGlobalData::PlayerDiamonCount() {
                                          "\", not a number of diamonds; using " + kDefaultDiamonds);
     return 30;
 }
-void PlayerGlobalData::SetPlayerDiamonCount(double v) { SetPlayerDiamonCountHelder(DoubleToText(v)); }
+void PlayerGlobalData::SetPlayerDiamonCount(double v) {
+    // A balance that is no number is stored as its text, which reads back as damaged.
+    if (!std::isfinite(v)) return SetPlayerDiamonCountHelder(DoubleToText(v));
+    DiamondBalance& balance = Diamonds();
+    balance.value = v;
+    P().SetStringFrom(kDiamondKey, balance);
+}
 
 int PlayerGlobalData::PlayerXpNumber() { return PrefsReader::Int(kXpKey, 0); }
 void PlayerGlobalData::SetPlayerXpNumber(int v) { P().SetInt(kXpKey, v); }

@@ -72,40 +72,61 @@ bool IsBoardNumber(int n) { return n >= 1 && n <= kBoardNumbers; }
 // bits: adding one number never waits for the last one added.
 using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
 
-// The ball list being built: at most 29 different board numbers, and a flag for each number it holds.
+// A daub mask per card, side by side: the compiler keeps the four in one vector register.
+using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
+// For each board number, its cell on each 5 x 5 card as a bit of that card's daub mask (0 where it has none).
+using CellsOfNumber = std::array<CardMasks, kBoardNumbers + 1>;
+constexpr CellsOfNumber kNoCells{};
+
+// The ball list being built: at most 29 different board numbers, a flag for each number it holds, and the
+// cells its numbers daub on the cards (marked as numbers go in, so that the count needs no second walk).
 struct BallList {
     static constexpr NumberFlags kEmpty = [] {
         NumberFlags f{};
         f[0] = 1;  // "no board number" counts as held, so that it never goes in
         return f;
     }();
+    explicit BallList(const CellsOfNumber& cellsOf = kNoCells) : of(cellsOf) {}
     int items[kBalls + 1];  // a spare slot: a number refused is written there and not counted
     int size = 0;
     NumberFlags has = kEmpty;
+    CardMasks daubed{};
+    const CellsOfNumber& of;
     void Clear() {
         size = 0;
         has = kEmpty;
+        daubed = {};
+    }
+    void Daub(std::size_t n) {
+        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= of[n][c];
     }
     // Appends a number 0..75 unless the list holds it already (0 always) or is full; whether it did.
     bool Push(int n) {
         const auto at = static_cast<std::size_t>(n);
-        const bool fresh = !has[at] & (size < kBalls);
+        const bool room = size < kBalls;
+        const bool fresh = !has[at] & room;
         items[size] = n;
         size += fresh ? 1 : 0;
         has[at] |= fresh ? 1 : 0;
+        Daub(room ? at : 0);  // a number held already daubs nothing new
         return fresh;
     }
-    // Push for each number in turn until the list is full, with the count in a register.
+    // Push for each number in turn until the list is full, with the count, the marks and the table in
+    // registers (a flag written could be any of the members, as far as the compiler knows).
     template <class T>
     void PushAll(const T* numbers, int count) {
+        const CellsOfNumber& cells = of;
         int n = size;
+        CardMasks d = daubed;
         for (int i = 0; i < count && n < kBalls; ++i) {
             const auto v = static_cast<std::size_t>(numbers[i]);
             items[n] = static_cast<int>(v);
             n += has[v] ? 0 : 1;
             has[v] = 1;  // held now, whether it was before or not
+            for (std::size_t c = 0; c < kMaxPlanCards; ++c) d[c] |= cells[v][c];
         }
         size = n;
+        daubed = d;
     }
 };
 
@@ -173,8 +194,8 @@ struct CardPlan {
     const BingoShape* shape = nullptr;    // counts a shape that is not a 5 x 5 card
 
     // The key at a position takes the next slot, unless it holds no board number (it is never called then).
+    // The caller marks the position in keyCells.
     void AddKey(int position, const KeyLines* keyLines) {
-        keyCells |= 1u << position;
         const int s = keyCount;
         keyOrder[s] = static_cast<std::uint8_t>(s);
         keyNumber[s] = numbers[position];
@@ -187,19 +208,36 @@ struct CardPlan {
     }
 };
 
+// A 5 x 5 card's key cells for each of BingoShape's key-row choices, in the order
+// BingoShape::CreateKeyAndNoKeyNumber lists them: the top-left corner first, then one key per column at its
+// row; and their cells as a mask.
+struct DealtKeys {
+    std::array<std::uint8_t, kKeysPerCard> cells;
+    std::uint32_t mask;
+};
+constexpr auto kDealtKeys = [] {
+    std::array<DealtKeys, BingoShape::kKeyRowChoices.size()> t{};
+    for (std::size_t c = 0; c < t.size(); ++c) {
+        const std::array<int, 5>& k = BingoShape::kKeyRowChoices[c];
+        t[c].cells = {static_cast<std::uint8_t>(Cell(0, 4)), static_cast<std::uint8_t>(Cell(0, k[0])),
+                      static_cast<std::uint8_t>(Cell(1, k[1])), static_cast<std::uint8_t>(Cell(2, k[2])),
+                      static_cast<std::uint8_t>(Cell(3, k[3])), static_cast<std::uint8_t>(Cell(4, k[4]))};
+        for (const std::uint8_t cell : t[c].cells) t[c].mask |= 1u << cell;
+    }
+    return t;
+}();
+
 // A 5 x 5 card from its cells (numbers already board numbers or 0), its keys chosen as
-// BingoShape::CreateKeyAndNoKeyNumber chooses them: the top-left corner first, then one key per column at
-// the rows GetKeytNumberIndex draws; the other cells in cell order are the non-keys.
-void CardFromNumbers(CardPlan& card, eng::Random& random) {
-    const std::array<int, 5> k = BingoShape::GetKeytNumberIndex(random);
-    const int keyCells[kKeysPerCard] = {Cell(0, 4), Cell(0, k[0]), Cell(1, k[1]),
-                                        Cell(2, k[2]), Cell(3, k[3]), Cell(4, k[4])};
+// BingoShape::CreateKeyAndNoKeyNumber chooses them (the key-row choice drawn); the other cells in cell
+// order are the non-keys.
+void CardFromNumbers(CardPlan& card, int choice) {
+    const DealtKeys& keys = kDealtKeys[static_cast<std::size_t>(choice)];
     card.keyCount = 0;
-    card.keyCells = 0;
     card.keyShufflesDue = 0;
     card.shape = nullptr;
-    for (const int cell : keyCells) card.AddKey(cell, &kKeyLines[static_cast<std::size_t>(cell)]);
-    card.nonKeys = BingoPatterns::kFullCard & ~card.keyCells;
+    for (const std::uint8_t cell : keys.cells) card.AddKey(cell, &kKeyLines[cell]);
+    card.keyCells = keys.mask;
+    card.nonKeys = BingoPatterns::kFullCard & ~keys.mask;
 }
 
 // The same from a shape whose keys were chosen already.
@@ -231,6 +269,7 @@ void CardFromShape(const BingoShape& shape, CardPlan& card) {
                     if (p >= 0 && own.size[l] < kLineLength)
                         own.positions[l][static_cast<std::size_t>(own.size[l]++)] = static_cast<std::uint8_t>(p);
                 }
+        card.keyCells |= 1u << at;
         card.AddKey(at, lines ? &own : nullptr);
     }
     card.nonKeys = 0;
@@ -250,13 +289,10 @@ bool KeysMeetEveryLine(const CardPlan& card) {
     return true;
 }
 
-// A daub mask per card, side by side: the compiler keeps the four in one vector register.
-using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
-
-// What the count needs of the cards: for each board number, its cell on each 5 x 5 card as a bit of that
-// card's daub mask (0 where it has none), and each such card's free centre. Other shapes count themselves.
+// What the count needs of the cards: for each board number, its cells on the 5 x 5 cards, and each such
+// card's free centre. Other shapes count themselves.
 struct CardCells {
-    std::array<CardMasks, kBoardNumbers + 1> of;
+    CellsOfNumber of;
     CardMasks centres{};
     bool shapes = false;  // some card is a shape that counts itself
     void Build(const CardPlan* cards, int count) {
@@ -266,6 +302,7 @@ struct CardCells {
             if (cards[c].shape) continue;
             const auto lane = static_cast<std::size_t>(c);
             centres[lane] = BingoPatterns::kCentreBit;
+#pragma GCC unroll 25
             for (int i = 0; i < 25; ++i) of[cards[c].numbers[i]][lane] |= 1u << i;
         }
         of[0] = CardMasks{};  // "no board number" is never called
@@ -274,11 +311,8 @@ struct CardCells {
 
 // The bingos the list makes over the cards, each with its centre free.
 int CountBingos(const CardPlan* cards, int count, const CardCells& cells, const BallList& list) {
-    CardMasks daubed = cells.centres;
-    for (int i = 0; i < list.size; ++i) {
-        const CardMasks& at = cells.of[static_cast<std::size_t>(list.items[i])];
-        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= at[c];
-    }
+    CardMasks daubed = list.daubed;
+    for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= cells.centres[c];
     // BingoPatterns::CountLines on every card at once (a lane without a card has no daubs and no lines).
     CardMasks lines{};
     for (const std::uint32_t m : BingoPatterns::kLineMasks)
@@ -346,13 +380,21 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
     int poolSize = 0;
     NumberFlags taken = isKey;  // keys, numbers in the pool already, and "no board number"
     taken[0] = 1;
-    for (int c = 0; c < count; ++c)
-        for (std::uint32_t rest = cards[c].nonKeys; rest != 0; rest &= rest - 1) {
-            const std::uint8_t n = cards[c].numbers[std::countr_zero(rest)];
-            pool[poolSize] = n;
-            poolSize += taken[n] ? 0 : 1;
-            taken[n] = 1;
+    auto add = [&](std::uint8_t n) {
+        pool[poolSize] = n;
+        poolSize += taken[n] ? 0 : 1;
+        taken[n] = 1;
+    };
+    for (int c = 0; c < count; ++c) {
+        const CardPlan& card = cards[c];
+        if ((card.nonKeys | card.keyCells) == BingoPatterns::kFullCard) {
+            // Every other cell is a key, whose number is taken already: all cells in order come to the same.
+#pragma GCC unroll 25
+            for (int i = 0; i < 25; ++i) add(card.numbers[i]);
+        } else {
+            for (std::uint32_t rest = card.nonKeys; rest != 0; rest &= rest - 1) add(card.numbers[std::countr_zero(rest)]);
         }
+    }
 
     // Without keys to place the fill brings in no card's key, so when every line holds a key nothing can
     // complete: the count is known to be 0 and is not made.
@@ -362,7 +404,7 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
     if (!noKeysNoBingo) cells.Build(cards, count);
     Coins coins(random);
 
-    BallList list;
+    BallList list(noKeysNoBingo ? kNoCells : cells.of);
     report = Planner::PlanReport{};
     report.target = target;
     for (int attempt = 1; attempt <= Planner::kMaxAttempts; ++attempt) {
@@ -454,13 +496,14 @@ void VdioBingoNumberPlanner::GetBingoNumber2(int bingoCount, Cards cards, std::v
         }
         CardPlan& plan = plans[count++];
         bool diamondHere = false;
+#pragma GCC unroll 25
         for (int i = 0; i < 25; ++i) {
             const BingoGirdNode& cell = cells[static_cast<std::size_t>(i)];
             plan.numbers[i] = static_cast<std::uint8_t>(IsBoardNumber(cell.number) ? cell.number : 0);
             diamondHere |= cell.itemType == ItemType::Diamond;
         }
         if (diamondHere && diamond == -1) diamond = GetdiamonNumber(cards.subspan(c, 1));
-        CardFromNumbers(plan, random);
+        CardFromNumbers(plan, BingoShape::DrawKeyRowChoice(random));
     }
     PlanBalls(plans, count, bingoCount, m_LastPlan, random, out);
     m_LastPlan.diamondNumber = MoveDiamondNumber(out, diamond);

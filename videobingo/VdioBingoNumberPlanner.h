@@ -76,7 +76,10 @@ public:
     static void Shuffle(T* items, int n, eng::Random& random) {
         if (n < 2) return;  // one place or none stays as it is, whatever is drawn
         eng::Random r = random;  // a copy, so that the state can stay in registers for the loop
-        const auto span = static_cast<std::uint64_t>(n);
+        // Hidden from the optimiser: knowing the count came from an int, GCC multiplies in full 128 bits
+        // (two multiplies a place) instead of one 64 x 64 multiply.
+        auto span = static_cast<std::uint64_t>(n);
+        asm("" : "+r"(span));
         int i = 0;
         for (; i + kPlacesPerDraw <= n; i += kPlacesPerDraw) {
             std::uint64_t bits = r.Next();

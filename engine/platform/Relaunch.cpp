@@ -36,7 +36,8 @@ std::string OwnFolder(const char* argv0) {
 }  // namespace
 
 std::string MemoryTunables(const char* existing) {
-    const std::string ours = "glibc.malloc.hugetlb=1";
+    // 32 MB is the largest threshold the C library takes.
+    const std::string ours = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432";
     if (!existing || !*existing) return ours;
     if (std::string(existing).rfind(ours, 0) == 0) return existing;  // handed on once already
     return ours + ":" + existing;

@@ -13,7 +13,9 @@ int RunProgramBeside(const char* program, char** argv);
 
 // The value of GLIBC_TUNABLES the game is started with, given the one in the environment (null when
 // unset): the C library's heap asks for huge pages, so the thousands of small blocks a screen is built
-// from fault in 2 MB at a time instead of 4 KB (the renderer's large pixel buffers ask for them
-// themselves). Ours come first, so whatever the environment already sets wins.
+// from fault in 2 MB at a time instead of 4 KB, and blocks up to 32 MB (decoded pictures, shapes, the
+// drawing surface) are taken from that heap too instead of each being mapped alone in 4 KB pages and
+// unmapped again when freed: a lobby screenshot faults ~500 pages instead of ~4,600. Ours come first, so
+// whatever the environment already sets wins.
 std::string MemoryTunables(const char* existing);
 }  // namespace eng::platform

@@ -2,14 +2,20 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/Log.h"
 #include "engine/render/PngWriter.h"
 
 namespace eng {
 HeadlessRenderer::HeadlessRenderer(Renderer::Options options, int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Cleared memory, as SDL's own surface starts, but taken with calloc: memory fresh from the system is
+    // already zero, so it is not cleared a second time (SDL's own surface is cleared byte by byte).
+    if (width > 0 && height > 0 && width <= 16384 && height <= 16384)
+        pixels_ = std::calloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4);
+    if (pixels_) surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
-        Log(std::string("render: no drawing surface: ") + SDL_GetError());
+        Log(std::string("render: no drawing surface: ") + (pixels_ ? SDL_GetError() : "no memory for its pixels"));
         return;
     }
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
@@ -25,6 +31,7 @@ HeadlessRenderer::~HeadlessRenderer() {
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
+    std::free(pixels_);
 }
 
 void HeadlessRenderer::Render(Runtime& rt) {

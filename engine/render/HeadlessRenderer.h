@@ -33,6 +33,7 @@ public:
     Renderer* renderer() const { return renderer_.get(); }
 
 private:
+    void* pixels_ = nullptr;  // the surface's (which does not own them)
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

@@ -265,7 +265,10 @@ bool WritePng(const std::string& path, const void* argb, int width, int height, 
             for (int x = 0; x < width; ++x, o += 3) {
                 const std::uint32_t p = src[x];
                 if constexpr (std::endian::native == std::endian::little) {
-                    const std::uint32_t rgb = (p >> 16 & 0xFFu) | (p & 0xFF00u) | (p & 0xFFu) << 16;  // R, G, B, 0
+                    // A, R, G, B from the top byte down, reversed (one instruction: compilers know the idiom)
+                    // to B, G, R, A, shifted: R, G, B, 0 in memory.
+                    const std::uint32_t swapped = p >> 24 | (p >> 8 & 0xFF00u) | (p << 8 & 0xFF0000u) | p << 24;
+                    const std::uint32_t rgb = swapped >> 8;
                     std::memcpy(o, &rgb, 4);
                 } else {
                     o[0] = static_cast<std::uint8_t>(p >> 16);

@@ -148,12 +148,20 @@ inline bool AllEqual(const std::uint32_t* p, std::uint32_t c) {
 }
 }  // namespace
 
-Pixels::Pixels(int w, int h)
-    : width(w), height(h), rows(static_cast<std::size_t>(h)),
-      data_(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]) {
+namespace {
+std::uint64_t NextSerial() {
     static std::atomic<std::uint64_t> made{0};
-    serial = ++made;
+    return ++made;
 }
+}  // namespace
+
+Pixels::Pixels(int w, int h)
+    : width(w), height(h), rows(static_cast<std::size_t>(h)), serial(NextSerial()),
+      owned_(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]), data_(owned_.get()) {}
+
+Pixels::Pixels(int w, int h, const std::uint32_t* data, std::shared_ptr<const void> keep)
+    : width(w), height(h), rows(static_cast<std::size_t>(h)), serial(NextSerial()), keep_(std::move(keep)),
+      data_(const_cast<std::uint32_t*>(data)) {}
 
 Pixels::Pixels(const void* argb, int w, int h, int pitch, bool opaqueRgb) : Pixels(w, h) {
     opaque = opaqueRgb;

@@ -42,17 +42,22 @@ struct Pixels {
     // w x h pixels left as they are in fresh memory (never cleared first only to be overwritten): write
     // every row, measure each (MeasureRow, best while it is still in the cache), then call Measured.
     Pixels(int w, int h);
+    // w x h pixels that live in memory someone else owns (a mapped file, for one), kept alive by `keep`;
+    // the caller fills in rows, the opaque rectangle and `opaque`. Never written to.
+    Pixels(int w, int h, const std::uint32_t* data, std::shared_ptr<const void> keep);
     Pixels(const Pixels&) = delete;
     Pixels& operator=(const Pixels&) = delete;
-    const std::uint32_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * width; }
-    std::uint32_t* MutableRow(int y) { return data_.get() + static_cast<std::size_t>(y) * width; }
-    const std::uint32_t* data() const { return data_.get(); }
+    const std::uint32_t* Row(int y) const { return data_ + static_cast<std::size_t>(y) * width; }
+    std::uint32_t* MutableRow(int y) { return data_ + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* data() const { return data_; }
     void MeasureRow(int y);
     // Every row is written and measured: finds the opaque rectangle.
     void Measured();
 
 private:
-    std::unique_ptr<std::uint32_t[]> data_;
+    std::unique_ptr<std::uint32_t[]> owned_;
+    std::shared_ptr<const void> keep_;
+    std::uint32_t* data_ = nullptr;
     void FindOpaqueRect();
 };
 

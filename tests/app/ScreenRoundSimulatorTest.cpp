@@ -125,4 +125,26 @@ TEST(ScreenRounds, PlayTheGameThatPlanModeMeasures) {
         ExpectSameGame(*plan, *screen);
     }
 }
+
+// A player who fills a bonus-pool set through the screen has it counted: the HUD empties the set a few
+// seconds after its fifth diamond lands, or when the screen goes, so the count left in the room says
+// nothing by the time the round is booked.
+TEST(ScreenRounds, CountEveryBonusPoolSetFilledAndWhatItPaid) {
+    SimulateOptions o;
+    o.progress = false;
+    o.jobs = 1;
+    o.players = 1;
+    o.rounds = 80;
+    o.seed = 1;  // this player fills a set within these rounds
+    o.baselineGames = 100;
+    auto r = RunScreenRounds(o);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->rounds, o.rounds);
+    ASSERT_EQ(r->poolWindowsClosed, 0);  // 80 rounds fit in the day window
+    EXPECT_GE(r->poolCashOuts, 1);
+    // What was collected is the sets paid and at most four diamonds still held.
+    EXPECT_GE(r->poolDiamondsCollected - 5 * r->poolCashOuts, 0);
+    EXPECT_LE(r->poolDiamondsCollected - 5 * r->poolCashOuts, 4);
+    EXPECT_GE(r->poolCoins, r->poolCashOuts * 2000);  // each paid at least the room's starting pool
+}
 }  // namespace

@@ -87,6 +87,10 @@ TEST(BetScreen, JackpotTicksUpAboutOncePerSecondAndIsKept) {
     test::Harness h({.startGame = true});
     ASSERT_TRUE(OpenBetScreen(h));
     int start = D::DaJiangNumber();
+    // It counts game time, as the frames bring it: an hour on the wall clock between two frames is no tick.
+    h.wall().AdvanceSeconds(3600);
+    h.Frames(1);
+    EXPECT_EQ(D::DaJiangNumber(), start);
     h.Step(3.05);
     int grown = D::DaJiangNumber() - start;
     EXPECT_GE(grown, 2 * 10);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "bingo/BingoRoundRules.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGird.h"
+#include "engine/Random.h"
 #include "profile/PlayerGlobalData.h"
 #include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/Harness.h"
@@ -221,6 +223,30 @@ TEST(StartItems, PlacedDirectlyTheyLandWhereOneSearchPerItemPutsThem) {
         }
         ASSERT_EQ(laid[0], laid[1]) << "seed " << seed;
     }
+}
+
+// The cell a draw picks is the draw's rank among the free cells in cell order, with the one draw Range
+// makes over their count, and no draw at all when none is free.
+TEST(StartItems, AFreeCellIsTheDrawsRankAmongTheFreeCellsInCellOrder) {
+    std::vector<std::uint32_t> masks{0, 1, 1u << 24, (1u << 25) - 1, 0x1555555, 0x0aaaaaa, 0x1000001, 0x00ff00, 0x1ff0000};
+    eng::Random pattern(7);
+    for (int i = 0; i < 2000; ++i) masks.push_back(static_cast<std::uint32_t>(pattern.Next()) & ((1u << 25) - 1));
+    for (const std::uint32_t mask : masks)
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            eng::Random fast(seed), plain(seed);
+            const int picked = R::PickFreeCell(mask, fast);
+            int expected = -1;
+            if (mask != 0) {
+                int rank = plain.Range(0, std::popcount(mask));
+                for (int cell = 0; cell < 32; ++cell)
+                    if (((mask >> cell) & 1u) && rank-- == 0) {
+                        expected = cell;
+                        break;
+                    }
+            }
+            ASSERT_EQ(picked, expected) << std::hex << "mask " << mask << std::dec << " seed " << seed;
+            ASSERT_EQ(fast.Next(), plain.Next()) << "the same draws";
+        }
 }
 
 TEST_F(RoundRules, RoundCountAndSummaryPayTheBetPerBingoAndTheJackpot) {

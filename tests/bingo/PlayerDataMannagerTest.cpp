@@ -12,6 +12,15 @@
 using D = PlayerDataMannager;
 
 namespace {
+// The tables saved as text are made at once in a store with a database behind it and when read in the
+// simulator's plain table: both must read the same.
+constexpr const char* kStores[] = {":memory:", ""};
+test::Harness::Options Store(const char* path) {
+    test::Harness::Options o;
+    o.prefsPath = path;
+    return o;
+}
+
 eng::Json Stored(test::Harness& h, const std::string& key) {
     auto j = eng::ParseJson(h.rt().prefs().GetString(key));
     return j ? *j : eng::Json();
@@ -67,89 +76,95 @@ TEST(PlayerDataMannager, InventoryChangesFloorAtZeroAndSaveOnRequest) {
 }
 
 TEST(PlayerDataMannager, JackpotTableIsCreatedAndSavedOnFirstRead) {
-    test::Harness h;
-    PlayerGlobalData::gameNowrRoomId() = 1;
-    EXPECT_FALSE(h.rt().prefs().HasKey("gameDataBigJiangData"));
-    EXPECT_EQ(D::DaJiangNumber(), 10000);
-    eng::Json saved = Stored(h, "gameDataBigJiangData");
-    ASSERT_TRUE(saved.contains("1"));
-    EXPECT_EQ(saved["1"]["jackpot"], 10000);
-    EXPECT_EQ(saved["1"]["boundspool"], 2000);
-    EXPECT_EQ(saved["1"]["diamoncount"], 0);
-    EXPECT_EQ(saved["1"]["firstgetdiamontime"], "");
+    for (const char* store : kStores) {
+        SCOPED_TRACE(store);
+        test::Harness h(Store(store));
+        PlayerGlobalData::gameNowrRoomId() = 1;
+        EXPECT_FALSE(h.rt().prefs().HasKey("gameDataBigJiangData"));
+        EXPECT_EQ(D::DaJiangNumber(), 10000);
+        eng::Json saved = Stored(h, "gameDataBigJiangData");
+        ASSERT_TRUE(saved.contains("1"));
+        EXPECT_EQ(saved["1"]["jackpot"], 10000);
+        EXPECT_EQ(saved["1"]["boundspool"], 2000);
+        EXPECT_EQ(saved["1"]["diamoncount"], 0);
+        EXPECT_EQ(saved["1"]["firstgetdiamontime"], "");
 
-    D::SetplayerGameDiamonCount(3);
-    D::SetPlayerGetFirstGetGameDiamonTime("638000000000000000");
-    D::SetPlayerGameCoinForDiamon(2550);
-    D::SetDaJiangNumber(0);
-    saved = Stored(h, "gameDataBigJiangData");
-    EXPECT_EQ(saved["1"], (eng::Json{{"jackpot", 0},
-                                     {"boundspool", 2550},
-                                     {"diamoncount", 3},
-                                     {"firstgetdiamontime", "638000000000000000"}}));
-    EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 2000);  // the table's value, not the pool's
-    // The table is written by hand, as the JSON writer would write it (escapes included).
-    D::SetPlayerGetFirstGetGameDiamonTime("63800\"0\n");
-    EXPECT_EQ(h.rt().prefs().GetString("gameDataBigJiangData"), Stored(h, "gameDataBigJiangData").dump());
-    D::SetPlayerGetFirstGetGameDiamonTime("638000000000000000");
+        D::SetplayerGameDiamonCount(3);
+        D::SetPlayerGetFirstGetGameDiamonTime("638000000000000000");
+        D::SetPlayerGameCoinForDiamon(2550);
+        D::SetDaJiangNumber(0);
+        saved = Stored(h, "gameDataBigJiangData");
+        EXPECT_EQ(saved["1"], (eng::Json{{"jackpot", 0},
+                                         {"boundspool", 2550},
+                                         {"diamoncount", 3},
+                                         {"firstgetdiamontime", "638000000000000000"}}));
+        EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 2000);  // the table's value, not the pool's
+        // The table is written by hand, as the JSON writer would write it (escapes included).
+        D::SetPlayerGetFirstGetGameDiamonTime("63800\"0\n");
+        EXPECT_EQ(h.rt().prefs().GetString("gameDataBigJiangData"), Stored(h, "gameDataBigJiangData").dump());
+        D::SetPlayerGetFirstGetGameDiamonTime("638000000000000000");
 
-    PlayerGlobalData::gameNowrRoomId() = 2;
-    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 3000);
-    EXPECT_EQ(Stored(h, "gameDataBigJiangData").size(), 2u);
+        PlayerGlobalData::gameNowrRoomId() = 2;
+        EXPECT_EQ(D::PlayerGameCoinForDiamon(), 3000);
+        EXPECT_EQ(Stored(h, "gameDataBigJiangData").size(), 2u);
 
-    PlayerGlobalData::gameNowrRoomId() = 40;  // not in the level table
-    EXPECT_EQ(D::DaJiangNumber(), 0);
-    EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 0);
-    EXPECT_EQ(D::titlePath(), "");
-    EXPECT_TRUE(D::yaZhuLevel().empty());
-    EXPECT_EQ(D::GetYaZhulevelIndex(5), 0);
+        PlayerGlobalData::gameNowrRoomId() = 40;  // not in the level table
+        EXPECT_EQ(D::DaJiangNumber(), 0);
+        EXPECT_EQ(D::PlayerStartGameCoinForDiamon(), 0);
+        EXPECT_EQ(D::titlePath(), "");
+        EXPECT_TRUE(D::yaZhuLevel().empty());
+        EXPECT_EQ(D::GetYaZhulevelIndex(5), 0);
 
-    // Growth per second: every whole number from 10 to 199, the ends included.
-    int least = 1000, most = 0;
-    for (int i = 0; i < 5000; ++i) {
-        int add = D::bigJiangAddPerSecode();
-        least = std::min(least, add);
-        most = std::max(most, add);
+        // Growth per second: every whole number from 10 to 199, the ends included.
+        int least = 1000, most = 0;
+        for (int i = 0; i < 5000; ++i) {
+            int add = D::bigJiangAddPerSecode();
+            least = std::min(least, add);
+            most = std::max(most, add);
+        }
+        EXPECT_EQ(least, 10);
+        EXPECT_EQ(most, 199);
     }
-    EXPECT_EQ(least, 10);
-    EXPECT_EQ(most, 199);
 }
 
 TEST(PlayerDataMannager, JackpotMembersReadBackWhatWasLastWrittenInEveryRoom) {
-    test::Harness h;
-    // A saved table with a damaged member in room 1 and a room 2 of its own.
-    h.rt().prefs().SetString("gameDataBigJiangData",
-                             R"({"1":{"jackpot":"lots","boundspool":2100,"diamoncount":2,"firstgetdiamontime":7},)"
-                             R"("2":{"jackpot":900,"boundspool":3100,"diamoncount":4,"firstgetdiamontime":"5"}})");
-    PlayerGlobalData::gameNowrRoomId() = 1;
-    EXPECT_EQ(D::DaJiangNumber(), 10000);                 // damaged: the room's starting value
-    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "");  // not a text: none
-    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2100);
-    EXPECT_EQ(D::playerGameDiamonCount(), 2);
-    D::SetPlayerGameCoinForDiamon(2150);
-    D::SetplayerGameDiamonCount(3);
-    D::SetPlayerGetFirstGetGameDiamonTime("638");
-    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2150);
-    EXPECT_EQ(D::playerGameDiamonCount(), 3);
-    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "638");
-    EXPECT_EQ(Stored(h, "gameDataBigJiangData")["1"]["jackpot"], "lots");  // kept until it is written
-    D::SetDaJiangNumber(10000);  // the value it read as: written all the same, over the damaged one
-    EXPECT_EQ(Stored(h, "gameDataBigJiangData")["1"]["jackpot"], 10000);
+    for (const char* store : kStores) {
+        SCOPED_TRACE(store);
+        test::Harness h(Store(store));
+        // A saved table with a damaged member in room 1 and a room 2 of its own.
+        h.rt().prefs().SetString("gameDataBigJiangData",
+                                 R"({"1":{"jackpot":"lots","boundspool":2100,"diamoncount":2,"firstgetdiamontime":7},)"
+                                 R"("2":{"jackpot":900,"boundspool":3100,"diamoncount":4,"firstgetdiamontime":"5"}})");
+        PlayerGlobalData::gameNowrRoomId() = 1;
+        EXPECT_EQ(D::DaJiangNumber(), 10000);                 // damaged: the room's starting value
+        EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "");  // not a text: none
+        EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2100);
+        EXPECT_EQ(D::playerGameDiamonCount(), 2);
+        D::SetPlayerGameCoinForDiamon(2150);
+        D::SetplayerGameDiamonCount(3);
+        D::SetPlayerGetFirstGetGameDiamonTime("638");
+        EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2150);
+        EXPECT_EQ(D::playerGameDiamonCount(), 3);
+        EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "638");
+        EXPECT_EQ(Stored(h, "gameDataBigJiangData")["1"]["jackpot"], "lots");  // kept until it is written
+        D::SetDaJiangNumber(10000);  // the value it read as: written all the same, over the damaged one
+        EXPECT_EQ(Stored(h, "gameDataBigJiangData")["1"]["jackpot"], 10000);
 
-    PlayerGlobalData::gameNowrRoomId() = 2;
-    EXPECT_EQ(D::DaJiangNumber(), 900);
-    EXPECT_EQ(D::playerGameDiamonCount(), 4);
-    EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "5");
-    D::SetplayerGameDiamonCount(0);
-    PlayerGlobalData::gameNowrRoomId() = 1;
-    EXPECT_EQ(D::playerGameDiamonCount(), 3);
-    EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2150);
-    PlayerGlobalData::gameNowrRoomId() = 2;
-    EXPECT_EQ(D::playerGameDiamonCount(), 0);
-    eng::Json saved = Stored(h, "gameDataBigJiangData");
-    EXPECT_EQ(saved["1"]["diamoncount"], 3);
-    EXPECT_EQ(saved["2"]["diamoncount"], 0);
-    EXPECT_EQ(saved["2"]["boundspool"], 3100);
+        PlayerGlobalData::gameNowrRoomId() = 2;
+        EXPECT_EQ(D::DaJiangNumber(), 900);
+        EXPECT_EQ(D::playerGameDiamonCount(), 4);
+        EXPECT_EQ(D::PlayerGetFirstGetGameDiamonTime(), "5");
+        D::SetplayerGameDiamonCount(0);
+        PlayerGlobalData::gameNowrRoomId() = 1;
+        EXPECT_EQ(D::playerGameDiamonCount(), 3);
+        EXPECT_EQ(D::PlayerGameCoinForDiamon(), 2150);
+        PlayerGlobalData::gameNowrRoomId() = 2;
+        EXPECT_EQ(D::playerGameDiamonCount(), 0);
+        eng::Json saved = Stored(h, "gameDataBigJiangData");
+        EXPECT_EQ(saved["1"]["diamoncount"], 3);
+        EXPECT_EQ(saved["2"]["diamoncount"], 0);
+        EXPECT_EQ(saved["2"]["boundspool"], 3100);
+    }
 }
 
 TEST(PlayerDataMannager, RoomDataAndNearestBet) {
@@ -203,31 +218,34 @@ TEST(PlayerDataMannager, SettingsAndRoundState) {
 }
 
 TEST(PlayerDataMannager, TargetBagHoldsTenDrawsPerCardCount) {
-    test::Harness h;
-    const std::map<int, std::multiset<int>> expected{
-        {1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
-        {2, {1, 1, 1, 1, 1, 1, 2, 2, 3, 4}},
-        {3, {1, 1, 1, 2, 2, 2, 3, 3, 4, 4}},
-        {4, {1, 1, 2, 2, 2, 2, 3, 3, 4, 4}},
-    };
-    for (auto& [cards, bag] : expected) {
-        std::multiset<int> drawn;
-        for (int i = 0; i < 10; ++i) {
-            drawn.insert(D::NowPlayerNeedGetBingoCount(cards));
-            EXPECT_EQ(Stored(h, "VdioBingoNowPlayerNeedGetBingoCount")[std::to_string(cards)].size(),
-                      static_cast<std::size_t>(9 - i));
+    for (const char* store : kStores) {
+        SCOPED_TRACE(store);
+        test::Harness h(Store(store));
+        const std::map<int, std::multiset<int>> expected{
+            {1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
+            {2, {1, 1, 1, 1, 1, 1, 2, 2, 3, 4}},
+            {3, {1, 1, 1, 2, 2, 2, 3, 3, 4, 4}},
+            {4, {1, 1, 2, 2, 2, 2, 3, 3, 4, 4}},
+        };
+        for (auto& [cards, bag] : expected) {
+            std::multiset<int> drawn;
+            for (int i = 0; i < 10; ++i) {
+                drawn.insert(D::NowPlayerNeedGetBingoCount(cards));
+                EXPECT_EQ(Stored(h, "VdioBingoNowPlayerNeedGetBingoCount")[std::to_string(cards)].size(),
+                          static_cast<std::size_t>(9 - i));
+            }
+            EXPECT_EQ(drawn, bag) << cards << " cards";
         }
-        EXPECT_EQ(drawn, bag) << cards << " cards";
-    }
-    // The eleventh draw starts a new bag.
-    D::NowPlayerNeedGetBingoCount(1);
-    EXPECT_EQ(Stored(h, "VdioBingoNowPlayerNeedGetBingoCount")["1"].size(), 9u);
-    EXPECT_EQ(D::NowPlayerNeedGetBingoCount(0), 0);
-    EXPECT_EQ(D::NowPlayerNeedGetBingoCount(5), 0);
+        // The eleventh draw starts a new bag.
+        D::NowPlayerNeedGetBingoCount(1);
+        EXPECT_EQ(Stored(h, "VdioBingoNowPlayerNeedGetBingoCount")["1"].size(), 9u);
+        EXPECT_EQ(D::NowPlayerNeedGetBingoCount(0), 0);
+        EXPECT_EQ(D::NowPlayerNeedGetBingoCount(5), 0);
 
-    std::vector<int> list;
-    D::CreateBingoCountList(list, 2);
-    EXPECT_EQ(list, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4}));
+        std::vector<int> list;
+        D::CreateBingoCountList(list, 2);
+        EXPECT_EQ(list, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4}));
+    }
 }
 
 // A new bag is shuffled twice: the list shuffle once leaves the one-card bag's 2 late in the bag (on

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bingo/BingoRoundLinks.h"
@@ -435,4 +437,84 @@ TEST(RaltoGird, AHeadlessCardDealtAnewHasTheCellsOfANewCard) {
         EXPECT_EQ(a.owner, &used);
         EXPECT_EQ(a.girdItem.Get(), nullptr);
     }
+}
+
+// Dealing anew in one pass is the reset, the deal and the numbering one after another: the same cards,
+// the same cells, the same draws and the number source left the same, whatever the card went through.
+TEST(RaltoGird, DealingAfreshIsResetDealAndNumbersInOnePass) {
+    enum class Before { NoCellsYet, Played, GivenAnObject };
+    for (const Before before : {Before::NoCellsYet, Before::Played, Before::GivenAnObject})
+        for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+            struct Way {
+                std::vector<int> numbers;
+                std::vector<int> source;
+                std::uint64_t nextDraw = 0;
+                std::uint32_t generation = 0;
+                bool objectDestroyed = false;
+                std::vector<std::tuple<int, ItemType, ItemState, int, bool, bool, bool, int, bool>> cells;
+            } way[2];
+            for (int w = 0; w < 2; ++w) {
+                test::Harness::Options o;
+                o.seed = seed;
+                test::Harness h(o);
+                G::gameNowrRoomId() = 1;
+                auto keep = std::make_shared<RaltoGird>();
+                RaltoGird& card = *keep;
+                eng::Node* object = nullptr;
+                if (before != Before::NoCellsYet) {
+                    card.InitGridNumber(RaltoGird::DealNumbers());
+                    for (int i = 0; i < 25; i += 1 + static_cast<int>(seed % 3)) {
+                        BingoGirdNode& cell = card.allNewGirdNodes()[static_cast<std::size_t>(i)];
+                        cell.SetNodeItemType(static_cast<ItemType>(1 + (i + static_cast<int>(seed)) % 8), false);
+                        cell.useTimesForBingoShape = 2;
+                        cell.type = 1;
+                        cell.index = i;
+                        cell.SetNodeSelectd(i % 2 == 0, true, false);
+                    }
+                }
+                if (before == Before::GivenAnObject) {
+                    object = h.rt().CreateRoot("Cell");
+                    card.SetGirdItem(1, 3, object);
+                }
+                const std::uint32_t generation = card.cellGeneration();
+                if (w == 0) {
+                    card.ResetCells();
+                    way[w].numbers = RaltoGird::DealNumbers();
+                    card.InitGridNumber(way[w].numbers);
+                } else {
+                    std::array<std::uint8_t, 25> numbers{};
+                    card.DealAfresh(numbers);
+                    way[w].numbers.assign(numbers.begin(), numbers.end());
+                }
+                way[w].source = D::canUseNumbers();
+                way[w].nextDraw = h.rt().random.Next();
+                way[w].generation = card.cellGeneration() - generation;
+                way[w].objectDestroyed = object && object->IsDestroyed();
+                for (const BingoGirdNode& c : card.allNewGirdNodes())
+                    way[w].cells.emplace_back(c.number, c.itemType, c.itemState, c.useTimesForBingoShape, c.markShown(),
+                                              c.labelShown(), c.credited(), c.type + c.index, c.girdItem.Get() != nullptr);
+            }
+            SCOPED_TRACE(::testing::Message() << "case " << static_cast<int>(before) << " seed " << seed);
+            ASSERT_EQ(way[1].numbers, way[0].numbers);
+            ASSERT_EQ(way[1].cells, way[0].cells);
+            ASSERT_EQ(way[1].source, way[0].source);
+            ASSERT_EQ(way[1].nextDraw, way[0].nextDraw);
+            ASSERT_EQ(way[1].generation, way[0].generation);
+            ASSERT_EQ(way[1].objectDestroyed, before == Before::GivenAnObject);
+            ASSERT_EQ(way[0].objectDestroyed, before == Before::GivenAnObject);
+        }
+}
+
+// A card on screen dealt afresh gets new cell objects, as after ResetCells and InitGridNumber.
+TEST_F(CardFixture, DealingAfreshOnScreenMakesNewCellObjects) {
+    eng::Node* oldCentre = grid->GetNode(2, 2)->girdItem.Get();
+    const std::size_t objects = gridNode->childCount();
+    std::array<std::uint8_t, 25> numbers{};
+    grid->DealAfresh(numbers);
+    EXPECT_TRUE(oldCentre->IsDestroyed());
+    EXPECT_EQ(gridNode->childCount(), objects);
+    BingoGirdNode* centre = grid->GetNode(2, 2);
+    ASSERT_NE(centre->text.Get(), nullptr);
+    EXPECT_EQ(centre->number, numbers[12]);
+    EXPECT_EQ(centre->text->GetComponent<eng::Text>()->text, std::to_string(numbers[12]));
 }

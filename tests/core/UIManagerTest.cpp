@@ -119,6 +119,23 @@ TEST_F(UIManagerTest, ReopenDuringAnimatedCloseStillEndsDestroyed) {
     EXPECT_FALSE(ui->IsOpen(&kA));
 }
 
+TEST_F(UIManagerTest, ReopeningAScreenOnItsWayOutGivesAFreshOne) {
+    ui->OpenUI(&kA);
+    ui->OpenUI(&kB);
+    eng::Ref<Node> leaving(ui->GetUI(&kA));
+    ui->MarkLeaving(leaving.Get());
+    std::vector<Node*> got;
+    ui->OpenUI(&kA, eng::Action<Node*>([&](Node* n) { got.push_back(n); }));
+    EXPECT_FALSE(leaving);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got.front(), ui->GetUI(&kA));
+    EXPECT_GT(IndexOf(ui->GetUI(&kA)), IndexOf(ui->GetUI(&kB)));
+    // The fresh one is an ordinary screen: opened again, it is the same one.
+    ui->OpenUI(&kA, eng::Action<Node*>([&](Node* n) { got.push_back(n); }));
+    EXPECT_EQ(got.back(), got.front());
+    EXPECT_EQ(ui->OpenCount(), 2u);
+}
+
 TEST_F(UIManagerTest, ImmediateCloseAndClosingWhatIsNotOpen) {
     ui->OpenUI(&kA);
     eng::Ref<Node> copy(ui->GetUI(&kA));

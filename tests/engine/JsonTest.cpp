@@ -31,3 +31,27 @@ TEST(Json, WholeNumbersOutOfRangeAreBadInputNeverWrapped) {
     EXPECT_EQ(eng::JsonInt(row, "big", -1), -1);
     EXPECT_EQ(eng::JsonInt(row, "ok", -1), 7);
 }
+
+// The depth limit refuses exactly what the parser's own callbacks, told the same limit, would find too deep:
+// containers empty or not at the bottom, keys and strings holding brackets, quotes and backslashes.
+TEST(Json, TheDepthLimitCountsAsTheParsersCallbacksDo) {
+    auto refusedByCallbacks = [](const std::string& text, int maxDepth) {
+        bool tooDeep = false;
+        auto cb = [&](int depth, eng::Json::parse_event_t, eng::Json&) {
+            if (depth > maxDepth) tooDeep = true;
+            return !tooDeep;
+        };
+        eng::Json j = eng::Json::parse(text.begin(), text.end(), cb, false);
+        return tooDeep || j.is_discarded();
+    };
+    const std::string texts[] = {
+        "1", "\"x\"", "[]", "{}", "[1]", "[[]]", "[[1]]", "[[[]]]", "[[[[1]]]]", "{\"a\":{}}", "{\"a\":{\"b\":1}}",
+        "{\"a\":[[[[1]]]]}", "[{\"k\":[]}, 2]", "[[], [[]], [[[]]]]", "{\"a\": 1, \"b\": {\"c\": [true, null]}}",
+        "[\"[[[[\", \"\\\"]]]\", \"\\\\\", {\"}}\": \"{{\"}]", " [ [ 1 ] , [ ] ] ", "[[1]", "[1]]", "{\"a\" 1}",
+    };
+    for (const std::string& text : texts)
+        for (int depth = 0; depth <= 5; ++depth) {
+            SCOPED_TRACE(text + " at most " + std::to_string(depth) + " deep");
+            EXPECT_EQ(!eng::ParseJson(text, 1 << 20, depth).has_value(), refusedByCallbacks(text, depth));
+        }
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -120,6 +121,89 @@ TEST(Prefs, KeysAskedForAgainReadTheirOwnEntries) {
     EXPECT_EQ(p.FindString(reused), nullptr);
     p.SetInt(constant, 8);
     EXPECT_EQ(p.GetInt(constant), 8);
+}
+
+namespace {
+// A value kept as a number by its owner, its entry's text made from it; counts how often it was made.
+struct CountedText final : eng::Prefs::TextSource {
+    int value = 0;
+    mutable int made = 0;
+    void WriteText(std::string& out) const override {
+        ++made;
+        out = Tagged("v", value);
+    }
+};
+}  // namespace
+
+// Without a database nothing outlives the run, so a source's text is made only when someone reads it;
+// every read still sees the source as it is, and a plain set or a delete ends the link.
+TEST(Prefs, TextFromASourceIsMadeWhenReadWithoutADatabase) {
+    eng::Prefs p("");
+    auto source = std::make_shared<CountedText>();
+    for (int v = 1; v <= 3; ++v) {
+        source->value = v;
+        p.SetStringFrom("k", *source);
+    }
+    EXPECT_EQ(source->made, 0);
+    EXPECT_TRUE(p.HasKey("k"));
+    EXPECT_EQ(p.GetInt("k", -1), -1);  // a text, not a number
+    EXPECT_EQ(p.GetString("k"), "v3");
+    ASSERT_NE(p.FindString("k"), nullptr);
+    EXPECT_EQ(*p.FindString("k"), "v3");
+    EXPECT_EQ(source->made, 1);
+    EXPECT_EQ(p.SourceOf("k"), source.get());
+    source->value = 4;
+    p.SetStringFrom("k", *source);
+    const std::weak_ptr<CountedText> alive = source;
+    source.reset();  // the entry keeps its source
+    EXPECT_EQ(p.GetString("k"), "v4");
+
+    p.SetString("k", "plain");
+    EXPECT_TRUE(alive.expired());
+    EXPECT_EQ(p.SourceOf("k"), nullptr);
+    EXPECT_EQ(p.GetString("k"), "plain");
+    source = std::make_shared<CountedText>();
+    p.SetStringFrom("k", *source);
+    p.SetInt("k", 5);
+    EXPECT_EQ(p.GetInt("k"), 5);
+    EXPECT_EQ(p.FindString("k"), nullptr);
+    p.SetStringFrom("k", *source);
+    p.DeleteKey("k");
+    EXPECT_FALSE(p.HasKey("k"));
+    EXPECT_EQ(p.SourceOf("k"), nullptr);
+}
+
+// With a database behind the store a source's text is written through at every set, exactly as a plain
+// text would be: a run that dies right after the set (no destructors, no checkpoint) has kept it.
+TEST_F(PrefsFile, TextFromASourceIsWrittenThroughAtEverySet) {
+    {
+        eng::Prefs memory(":memory:");
+        auto source = std::make_shared<CountedText>();
+        source->value = 1;
+        memory.SetStringFrom("k", *source);
+        EXPECT_EQ(source->made, 1);
+        EXPECT_EQ(memory.GetString("k"), "v1");
+        EXPECT_EQ(source->made, 1);
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        eng::Prefs prefs(path);
+        auto source = std::make_shared<CountedText>();
+        for (int v = 0; v <= 500; ++v) {
+            source->value = v;
+            prefs.SetStringFrom("k", *source);
+        }
+        if (source->made != 501) ::_exit(2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the text was not made at every set";
+    auto rt = Start();
+    EXPECT_EQ(rt->prefs().GetString("k"), "v500");
+    EXPECT_EQ(rt->prefs().SourceOf("k"), nullptr);  // read back as a plain text
 }
 
 // The game can be killed at any moment (the phone reclaims it). A child writes k0, k1, ... and reports

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "engine/Json.h"
@@ -47,22 +48,49 @@ TEST(PlayerGlobalData, FreshInstallDefaults) {
 }
 
 TEST(PlayerGlobalData, SettersWriteThroughAtOnce) {
-    test::Harness h;
-    P::SetPlayerCoinCount(1234);
-    EXPECT_EQ(h.rt().prefs().GetInt("PlayerCoinCount"), 1234);
-    P::SetplayTimes(3);
-    EXPECT_EQ(h.rt().prefs().GetInt("playerPalyRaltoTimes"), 3);
-    P::SetplayerUseHeadPicIndex("-1");
-    EXPECT_EQ(h.rt().prefs().GetString("playerHeadPicUseIndex"), "-1");
-    EXPECT_EQ(P::playerUseHeadPicIndex(), "-1");
-    P::SetPlayerDiamonCount(12.5);
-    EXPECT_EQ(h.rt().prefs().GetString("PlayerDiamonCountHelder"), "12.5");
-    EXPECT_EQ(P::PlayerDiamonCount(), 12.5);
-    // Shortest round-trip text: the very same double comes back.
-    P::SetPlayerDiamonCount(0.1 + 0.2);
-    EXPECT_EQ(P::PlayerDiamonCount(), 0.1 + 0.2);
-    P::SetPlayerDiamonCount(-3);
-    EXPECT_EQ(P::PlayerDiamonCountHelder(), "-3");
+    // With a database behind the store and in the simulator's plain table (where the diamonds' text is
+    // made only when read) alike.
+    for (const char* store : {":memory:", ""}) {
+        SCOPED_TRACE(store);
+        test::Harness::Options o;
+        o.prefsPath = store;
+        test::Harness h(o);
+        P::SetPlayerCoinCount(1234);
+        EXPECT_EQ(h.rt().prefs().GetInt("PlayerCoinCount"), 1234);
+        P::SetplayTimes(3);
+        EXPECT_EQ(h.rt().prefs().GetInt("playerPalyRaltoTimes"), 3);
+        P::SetplayerUseHeadPicIndex("-1");
+        EXPECT_EQ(h.rt().prefs().GetString("playerHeadPicUseIndex"), "-1");
+        EXPECT_EQ(P::playerUseHeadPicIndex(), "-1");
+        P::SetPlayerDiamonCount(12.5);
+        EXPECT_EQ(h.rt().prefs().GetString("PlayerDiamonCountHelder"), "12.5");
+        EXPECT_EQ(P::PlayerDiamonCount(), 12.5);
+        // Shortest round-trip text: the very same double comes back, from the number and from its text.
+        for (double v : {0.1 + 0.2, -3.0, 1e15, 5e-324, -0.0, 123456789.125, 2.0 / 3.0}) {
+            P::SetPlayerDiamonCount(v);
+            const std::string text = h.rt().prefs().GetString("PlayerDiamonCountHelder");
+            EXPECT_EQ(text, P::DoubleToText(v));
+            EXPECT_EQ(P::PlayerDiamonCountHelder(), text);
+            EXPECT_EQ(P::PlayerDiamonCount(), v) << text;
+            double back = 0;
+            EXPECT_TRUE(P::TryParseDouble(text, back) && back == v) << text;
+        }
+        P::SetPlayerDiamonCount(-3);
+        EXPECT_EQ(P::PlayerDiamonCountHelder(), "-3");
+        // A text written over the number is what counts from then on, a damaged one included.
+        P::SetPlayerDiamonCountHelder("7.25");
+        EXPECT_EQ(P::PlayerDiamonCount(), 7.25);
+        P::AddPlayerDiamonCount(1);
+        EXPECT_EQ(P::PlayerDiamonCountHelder(), "8.25");
+        h.rt().prefs().SetString("PlayerDiamonCountHelder", "lots");
+        EXPECT_EQ(P::PlayerDiamonCount(), 30.0);
+        P::SetPlayerDiamonCount(9);
+        h.rt().prefs().DeleteKey("PlayerDiamonCountHelder");
+        EXPECT_EQ(P::PlayerDiamonCount(), 30.0);
+        P::SetPlayerDiamonCount(std::numeric_limits<double>::infinity());  // kept as its text: damaged
+        EXPECT_EQ(P::PlayerDiamonCountHelder(), "inf");
+        EXPECT_EQ(P::PlayerDiamonCount(), 30.0);
+    }
 }
 
 TEST(PlayerGlobalData, ExperienceThresholdsAndProgress) {

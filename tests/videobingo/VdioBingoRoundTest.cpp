@@ -13,6 +13,7 @@
 #include "bingo/BingoToolUiCtrl.h"
 #include "bingo/PlayerDataMannager.h"
 #include "bingo/RaltoGamePanelCtrl.h"
+#include "core/GamePlayPosManager.h"
 #include "core/MessageBoxCtrl.h"
 #include "core/UIManager.h"
 #include "engine/Prefs.h"
@@ -25,6 +26,7 @@
 #include "profile/PlayerGlobalData.h"
 #include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LoopScreens.h"
 #include "tests/support/SandboxStore.h"
 #include "videobingo/VdioBingoGameUICtrl.h"
 #include "videobingo/VdioBingoReadingUICtrl.h"
@@ -219,6 +221,64 @@ TEST_F(VideoRound, ARoundClosedRightAfterAFirstDiamondIsAutoDaubedLeavesTheNextR
         EXPECT_EQ(D::gameState(), GameState::PlayIng);
         EXPECT_FALSE(announced.empty());
         EXPECT_EQ(D::playerGameDiamonCount(), 1);
+        UIManager::instance()->Close(&UIType::VdioBingoMainGame);
+        h.Frames(2);
+    }
+}
+
+TEST_F(VideoRound, AFifthDiamondCashesThePoolOutHoweverSoonItsRoundScreenGoes) {
+    // The HUD empties the slots 2 s after the fifth diamond lands (3.5 s after its daub); the room must
+    // not keep its five diamonds when the screen goes before that, or when a round finds five held.
+    const struct {
+        const char* name;
+        double closeAfter;  // seconds after the daub; < 0: five held when the round opens
+    } cases[] = {{"closed at the daub", 0.0}, {"closed while the diamond flies", 1.0},
+                 {"closed after it landed", 2.5}, {"five held when a round opens", -1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerGlobalData::gameNowrRoomId() = 1;  // the room the pool is kept for
+        D::SetPlayerGetFirstGetGameDiamonTime(std::to_string(h.wall().NowTicks()));
+        D::SetPlayerGameCoinForDiamon(7000);
+        if (c.closeAfter < 0) {
+            D::SetplayerGameDiamonCount(5);
+        } else {
+            D::SetplayerGameDiamonCount(4);
+            Start(1, 5, true);
+            // The fifth diamond on the first planned number this card holds.
+            BingoGirdNode* diamond = nullptr;
+            for (int n : round()->_bingoNumbers) {
+                for (BingoGirdNode* cell : round()->m_Panels.front()->GetNodesByNumber(n, false))
+                    if (!(cell->hori == 2 && cell->vert == 2)) diamond = cell;
+                if (diamond) break;
+            }
+            ASSERT_NE(diamond, nullptr);
+            diamond->SetNodeItemType(ItemType::Diamond, false);
+            for (int i = 0; i < 3000 && diamond->itemState != ItemState::Selected; ++i) h.Frames(1);
+            ASSERT_EQ(diamond->itemState, ItemState::Selected);
+            EXPECT_EQ(D::playerGameDiamonCount(), 5);
+            EXPECT_GE(PlayerGlobalData::getCoinForNowBureau(), 7000);  // paid at the daub
+            h.Step(c.closeAfter);
+            ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoGame/Tools/menu"));
+            h.Step(0.2);
+            ASSERT_TRUE(h.Tap("Canvas/UIRoot/VdioBingoSetUI/Content/ReturnGame"));
+            ASSERT_FALSE(RoundOpen());
+            UIManager::instance()->Close(&UIType::Dating2UI);
+            h.Frames(2);
+            EXPECT_EQ(D::playerGameDiamonCount(), 0);
+        }
+        // The next round starts a new set: empty slots, and a first diamond placed on its card.
+        VideoRoundPlay::Open(1);
+        h.Frames(2);
+        ASSERT_NE(round(), nullptr);
+        EXPECT_EQ(D::playerGameDiamonCount(), 0);
+        eng::Node* slots = tools()->m_BunsDiamonList.Get();
+        ASSERT_NE(slots, nullptr);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(slots->GetChild(i)->Find("Hue")->activeSelf()) << i;
+        h.Step(1.5);  // the items come with the cards
+        int diamonds = 0;
+        for (BingoGirdNode& cell : round()->m_Panels.front()->gird()->allNewGirdNodes())
+            diamonds += cell.itemType == ItemType::Diamond ? 1 : 0;
+        EXPECT_EQ(diamonds, 1);
         UIManager::instance()->Close(&UIType::VdioBingoMainGame);
         h.Frames(2);
     }
@@ -673,5 +733,47 @@ TEST_F(VideoRound, BonusPoolsRisingCoinsPassBehindItsTimer) {
         EXPECT_EQ(with, without) << "at " << 0.2 * (step + 1) << " s";
     }
     EXPECT_GT(crossings, 2);
+}
+}  // namespace
+
+namespace {
+// Leaving a round for the bet screen fades it out for a second before it closes; a play pressed in that
+// second must give a round that stays and plays, not the fading one shown again until it closes itself.
+TEST(VideoRoundFromTheBetScreen, PlayPressedWhileTheLeftRoundFadesOpensARoundThatPlays) {
+    using namespace test::loop;
+    const std::string play = kBet + "/Content/BuyButton/PlayBinoNow";
+    test::Harness h({.startGame = true});
+    PlayerGlobalData::SetplayerPlayerCurrentlevelTimes(5);  // no rules box
+    PlayerGlobalData::SetPlayerDiamonCount(100);
+    ASSERT_TRUE(OpenBetScreen(h));
+    ASSERT_TRUE(h.Tap(play));
+    ASSERT_TRUE(VideoRoundPlay::StepUntilPlaying(h.rt()));
+    eng::Ref<VdioBingoGameUICtrl> left(VdioBingoGameUICtrl::instance());
+    ASSERT_TRUE(left);
+
+    h.PressBack();
+    h.Step(0.3);
+    ASSERT_TRUE(left && left->closing());
+    ASSERT_TRUE(h.Find(kBet));
+    ASSERT_TRUE(h.Tap(play));
+    h.Step(1.5);  // past the left round's second, and the bet screen's
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::VdioBingoMainGame));
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::RaltoYaZhu));
+    VdioBingoGameUICtrl* round = VdioBingoGameUICtrl::instance();
+    ASSERT_NE(round, nullptr);
+    EXPECT_FALSE(round->closing());
+    // Counting down: the back key waits for the round, whatever the left round did as it went.
+    EXPECT_FALSE(GamePlayPosManager::instance()->canUseEscapeBack);
+    ASSERT_TRUE(VideoRoundPlay::StepUntilPlaying(h.rt()));
+    h.Step(5);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::VdioBingoMainGame));
+    EXPECT_EQ(round, VdioBingoGameUICtrl::instance());
+    EXPECT_GE(round->_showedNumbers.size(), 2u);
+    // The back key still leaves the new round.
+    h.PressBack();
+    h.Step(1.5);  // the key's 0.2 s wait for a second press, then the second's fade
+    EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::VdioBingoMainGame));
+    EXPECT_TRUE(h.Find(kBet));
 }
 }  // namespace
