@@ -234,10 +234,9 @@ BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird*
 // ---------------------------------------------------------------- HUD
 
 std::optional<std::int64_t> BingoRoundRules::BonusPoolTimeLeft(std::int64_t nowTicks) {
-    const std::string& stored = D::PlayerGetFirstGetGameDiamonTime();
-    std::int64_t first = 0;
-    if (stored.empty() || !G::TryParseTicks(stored, first)) return std::nullopt;
-    return kBonusPoolWindowTicks - (nowTicks - first);
+    const auto first = D::PlayerFirstGetGameDiamonTicks();
+    if (!first) return std::nullopt;
+    return kBonusPoolWindowTicks - (nowTicks - *first);
 }
 
 bool BingoRoundRules::CloseBonusPoolWindowIfOver(std::int64_t nowTicks) {
