@@ -234,10 +234,9 @@ BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird*
 // ---------------------------------------------------------------- HUD
 
 std::optional<std::int64_t> BingoRoundRules::BonusPoolTimeLeft(std::int64_t nowTicks) {
-    const std::string& stored = D::PlayerGetFirstGetGameDiamonTime();
-    std::int64_t first = 0;
-    if (stored.empty() || !G::TryParseTicks(stored, first)) return std::nullopt;
-    return kBonusPoolWindowTicks - (nowTicks - first);
+    const auto first = D::PlayerFirstGetGameDiamonTicks();
+    if (!first) return std::nullopt;
+    return kBonusPoolWindowTicks - (nowTicks - *first);
 }
 
 bool BingoRoundRules::CloseBonusPoolWindowIfOver(std::int64_t nowTicks) {
@@ -267,11 +266,18 @@ bool BingoRoundRules::BonusPoolCashedOut() {
 // ---------------------------------------------------------------- round end
 
 int BingoRoundRules::CountRoundBingos(std::span<RaltoGird* const> cards, std::span<const int> freeBingos) {
+    static thread_local std::vector<std::uint32_t> masks;
+    masks.clear();
+    for (RaltoGird* card : cards) masks.push_back(card ? BingoPatterns::DaubMask(card->allNewGirdNodes()) : 0u);
+    return CountRoundBingosOfMasks(masks, freeBingos);
+}
+
+int BingoRoundRules::CountRoundBingosOfMasks(std::span<const std::uint32_t> daubMasks, std::span<const int> freeBingos) {
     // Scratch kept between rounds: the simulator counts hundreds of thousands of rounds a second.
     static thread_local std::vector<BingoPatterns::CardCount> counts;
     counts.clear();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        const int lines = cards[i] ? BingoPatterns::CountLines(BingoPatterns::DaubMask(cards[i]->allNewGirdNodes())) : 0;
+    for (std::size_t i = 0; i < daubMasks.size(); ++i) {
+        const int lines = BingoPatterns::CountLines(daubMasks[i]);
         const int free = i < freeBingos.size() ? freeBingos[i] : 0;
         counts.push_back({lines + free, free});
         if (lines >= BingoPatterns::kLineCount) D::UserIsGetBigJiangDiao() = true;

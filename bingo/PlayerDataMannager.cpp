@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/CommonTools.h"
+#include "core/CurrentRoom.h"
 #include "core/PrefsReader.h"
 #include "core/RoomMaps.h"
 #include "engine/Log.h"
@@ -34,7 +35,7 @@ constexpr const char* kToolKeys[15] = {kNullKey,      "AddCoin",     "AddXp",   
                                        "AutoSelect2", "AutoSelect3", "AutoSelect4", kNullKey,   "AddBall_1"};
 
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
-int Room() { return PlayerGlobalData::gameNowrRoomId(); }
+int Room() { return CurrentRoom::Id(); }  // PlayerGlobalData::gameNowrRoomId(), without a call
 
 // Stored numbers by the one rule of eng::JsonToInt: out of range or not a number is bad input.
 bool AsInt(const eng::Json& v, int& out) {
@@ -224,23 +225,7 @@ void PlayerDataMannager::TargetBags::WriteText(std::string& text) const {
     text += '}';
 }
 
-PlayerDataMannager::Statics& PlayerDataMannager::S() {
-    return eng::Runtime::Current().Statics<PlayerDataMannager::Statics>();
-}
-
 // ---------------------------------------------------------------- round state
-
-GameState& PlayerDataMannager::gameState() { return S().gameState; }
-int& PlayerDataMannager::CardCount() { return S().CardCount; }
-int& PlayerDataMannager::TatalBetNumber() { return S().TatalBetNumber; }
-int& PlayerDataMannager::PerBitCardCount() { return S().PerBitCardCount; }
-bool& PlayerDataMannager::UserIsGetBigJiangDiao() { return S().UserIsGetBigJiangDiao; }
-int& PlayerDataMannager::getAllBingoCount() { return S().getAllBingoCount; }
-int& PlayerDataMannager::getBoxForNowBureau() { return S().getBoxForNowBureau; }
-std::optional<int>& PlayerDataMannager::bonusPoolPaidForNowBureau() { return S().bonusPoolPaidForNowBureau; }
-int& PlayerDataMannager::palyerNowBureauGetXiaochuMapCount() { return S().palyerNowBureauGetXiaochuMapCount; }
-eng::Vec3& PlayerDataMannager::localToWroldRate() { return S().localToWroldRate; }
-std::vector<int>& PlayerDataMannager::canUseNumbers() { return S().canUseNumbers; }
 
 void PlayerDataMannager::ResetOnGameStart() {
     auto& s = S();
@@ -435,6 +420,14 @@ eng::Json* Member(eng::Json& room, const char* member) {
     return it == room.end() ? nullptr : &*it;
 }
 
+void ReadTicks(JackpotFields& f) {
+    std::int64_t ticks = 0;
+    if (!f.firstgetdiamontime.empty() && PlayerGlobalData::TryParseTicks(f.firstgetdiamontime, ticks))
+        f.firstgetdiamonticks = ticks;
+    else
+        f.firstgetdiamonticks.reset();
+}
+
 void ReadJackpotFields(eng::Json& room, JackpotFields& f) {
     f.jackpotAt = Member(room, "jackpot");
     f.boundspoolAt = Member(room, "boundspool");
@@ -447,14 +440,13 @@ void ReadJackpotFields(eng::Json& room, JackpotFields& f) {
     f.diamoncount = number(f.diamoncountAt);
     const std::string* text = f.firstgetdiamontimeAt ? f.firstgetdiamontimeAt->get_ptr<const std::string*>() : nullptr;
     f.firstgetdiamontime = text ? *text : std::string();
+    ReadTicks(f);
 }
 
 // The room's object in the table, made with its defaults (and saved) the first time the room is asked for.
-eng::Json& JackpotRoom(int level) {
-    eng::Json& table = BigJiangTable();
-    // The room asked for last, without a text key and a search: every daub reads it.
+[[gnu::noinline]] eng::Json& OpenJackpotRoom(int level) {
     auto& s = PlayerDataMannager::S();
-    if (s.bigJiangRoom && s.bigJiangRoomId == level) return *s.bigJiangRoom;
+    eng::Json& table = BigJiangTable();
     std::string id = std::to_string(level);
     auto it = table.find(id);
     eng::Json* room = nullptr;
@@ -471,6 +463,14 @@ eng::Json& JackpotRoom(int level) {
     s.bigJiangRoomId = level;
     ReadJackpotFields(*room, s.bigJiangFields);
     return *room;
+}
+
+// The room asked for last, without a text key and a search: every daub reads it.
+eng::Json& JackpotRoom(int level) {
+    auto& s = PlayerDataMannager::S();
+    if (s.bigJiangRoom && s.bigJiangRoomId == level) [[likely]]
+        return *s.bigJiangRoom;
+    return OpenJackpotRoom(level);
 }
 
 const JackpotFields& Fields() {
@@ -526,7 +526,9 @@ int PlayerDataMannager::PlayerStartGameCoinForDiamon() {
 const std::string& PlayerDataMannager::PlayerGetFirstGetGameDiamonTime() { return Fields().firstgetdiamontime; }
 void PlayerDataMannager::SetPlayerGetFirstGetGameDiamonTime(const std::string& v) {
     SetBigJiang("firstgetdiamontime", &JackpotFields::firstgetdiamontime, &JackpotFields::firstgetdiamontimeAt, v);
+    ReadTicks(S().bigJiangFields);
 }
+std::optional<std::int64_t> PlayerDataMannager::PlayerFirstGetGameDiamonTicks() { return Fields().firstgetdiamonticks; }
 
 int PlayerDataMannager::playerNowGetMapAllCount() { return GetPlayerSaveData(kMapCountKey); }
 void PlayerDataMannager::SetplayerNowGetMapAllCount(int v) { SavePlayerData(kMapCountKey, v); }

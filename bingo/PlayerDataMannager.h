@@ -12,6 +12,7 @@
 #include "bingo/BingoTypes.h"
 #include "engine/Json.h"
 #include "engine/Math.h"
+#include "engine/Runtime.h"
 
 // The bingo modes' data store: the power-up inventory, per-room jackpot, bonus pool and map progress, the
 // video-bingo target-count bag and the settings (all persisted, written through at once), the state and
@@ -66,6 +67,7 @@ public:
         struct JackpotFields {
             std::optional<int> jackpot, boundspool, diamoncount;
             std::string firstgetdiamontime;  // "" when absent or not a text
+            std::optional<std::int64_t> firstgetdiamonticks;  // that text read as a time, when it is one
             eng::Json *jackpotAt = nullptr, *boundspoolAt = nullptr, *diamoncountAt = nullptr,
                       *firstgetdiamontimeAt = nullptr;
         };
@@ -74,21 +76,22 @@ public:
         // card count -> entries not drawn yet; the saved entry's text is made from it.
         std::shared_ptr<TargetBags> bingoCountBags;
     };
-    static Statics& S();
+    // Inline, as are the round state's accessors: every daub and every rule of a round asks for them.
+    [[gnu::always_inline]] static Statics& S() { return eng::Runtime::Current().Statics<Statics>(); }
 
     // ---- round state ----
-    static GameState& gameState();
-    static int& CardCount();
-    static int& TatalBetNumber();
-    static int& PerBitCardCount();
-    static bool& UserIsGetBigJiangDiao();
-    static int& getAllBingoCount();
-    static int& getBoxForNowBureau();
-    static int& palyerNowBureauGetXiaochuMapCount();
+    static GameState& gameState() { return S().gameState; }
+    static int& CardCount() { return S().CardCount; }
+    static int& TatalBetNumber() { return S().TatalBetNumber; }
+    static int& PerBitCardCount() { return S().PerBitCardCount; }
+    static bool& UserIsGetBigJiangDiao() { return S().UserIsGetBigJiangDiao; }
+    static int& getAllBingoCount() { return S().getAllBingoCount; }
+    static int& getBoxForNowBureau() { return S().getBoxForNowBureau; }
+    static int& palyerNowBureauGetXiaochuMapCount() { return S().palyerNowBureauGetXiaochuMapCount; }
     // What the bonus pool paid into this round (its fifth diamond was daubed); empty when it did not.
-    static std::optional<int>& bonusPoolPaidForNowBureau();
-    static eng::Vec3& localToWroldRate();
-    static std::vector<int>& canUseNumbers();
+    static std::optional<int>& bonusPoolPaidForNowBureau() { return S().bonusPoolPaidForNowBureau; }
+    static eng::Vec3& localToWroldRate() { return S().localToWroldRate; }
+    static std::vector<int>& canUseNumbers() { return S().canUseNumbers; }
     static void ResetOnGameStart();
 
     // ---- constants ----
@@ -162,6 +165,9 @@ public:
     static int PlayerStartGameCoinForDiamon();
     // The stored text itself, valid until the room's entry next changes.
     static const std::string& PlayerGetFirstGetGameDiamonTime();
+    // That text read as a time (PlayerGlobalData::TryParseTicks), read once per change; nothing while it
+    // is empty or no time.
+    static std::optional<std::int64_t> PlayerFirstGetGameDiamonTicks();
     static void SetPlayerGetFirstGetGameDiamonTime(const std::string& v);
     // The room's jackpot object; a room seen for the first time gets its defaults and the table is saved.
     // Read only: the setters above change it, so that the room's fields and the saved text follow.

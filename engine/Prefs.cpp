@@ -274,7 +274,8 @@ std::string Prefs::GetString(const std::string& key, const std::string& def) con
 }
 // The mirror's entry is changed in place: a text rewritten often (the jackpot table, every round) keeps
 // its buffer instead of a new one per write.
-void Prefs::SetInt(const std::string& key, std::int64_t value) {
+// An integer entry never holds a text or a source, so SetInt's inline path has nothing else to clear.
+void Prefs::SetIntAndWrite(const std::string& key, std::int64_t value) {
     Value& v = Entry(key);
     v.isInt = true;
     v.stale = false;
@@ -292,7 +293,7 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     v.source.reset();
     Write(key, v);
 }
-void Prefs::SetStringFrom(const std::string& key, const TextSource& source) {
+void Prefs::LinkSource(const std::string& key, const TextSource& source) {
     Value& v = Entry(key);
     v.isInt = false;
     v.i = 0;

@@ -44,7 +44,14 @@ public:
     // The text stored under key without a copy; null when the key is absent or holds an integer. Valid
     // until the store next changes.
     const std::string* FindString(const std::string& key) const;
-    void SetInt(const std::string& key, std::int64_t value);
+    void SetInt(const std::string& key, std::int64_t value) {
+        // Inline for the common case of the simulator's plain table: an integer entry changed in place.
+        Value* v = Find(key);
+        if (v && v->isInt && !upsert_) [[likely]]
+            v->i = value;
+        else
+            SetIntAndWrite(key, value);
+    }
     void SetString(const std::string& key, const std::string& value);
 
     // What an entry's text is made from when its owner keeps the value in another form (a table, a
@@ -62,7 +69,14 @@ public:
     // the run, so the text is made only when the entry is next read: a value changed every round is then
     // written out once per read, not once per change. Every read sees the source as it is at that moment.
     // The entry shares the source until the key is set again, deleted, or rolled back.
-    void SetStringFrom(const std::string& key, const TextSource& source);
+    void SetStringFrom(const std::string& key, const TextSource& source) {
+        // Inline for the plain table: the entry already reads from this source and only goes stale.
+        Value* v = Find(key);
+        if (v && v->source.get() == &source && !upsert_) [[likely]]
+            v->stale = true;
+        else
+            LinkSource(key, source);
+    }
     // The source key's text comes from, or null when it was set as a plain value (or rolled back since).
     const TextSource* SourceOf(const std::string& key) const {
         const Value* v = Find(key);
@@ -124,6 +138,8 @@ private:
     void OpenFile();
     void KeepInMemory(const std::string& why);
     void Close();
+    void SetIntAndWrite(const std::string& key, std::int64_t value);
+    void LinkSource(const std::string& key, const TextSource& source);
     // Writes the mirror's value of key through to the database.
     void Write(const std::string& key, const Value& v);
     std::string path_;
