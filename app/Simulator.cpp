@@ -124,7 +124,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
-        card->DealAfresh(round.deal);
+        card->DealAfresh(round.deal, c + 1 == cards);
         round.table[static_cast<std::size_t>(c)] = card.get();
         for (int i = 0; i < 25; ++i) {
             const auto number = static_cast<std::size_t>(round.deal[static_cast<std::size_t>(i)]);

@@ -101,19 +101,19 @@ void RaltoGird::ResetCells() {
     }
 }
 
-void RaltoGird::DealAfresh(std::span<std::uint8_t, 25> numbers) {
+void RaltoGird::DealAfresh(std::span<std::uint8_t, 25> numbers, bool leaveNumberSource) {
     eng::Random& random = eng::Runtime::Current().random;
     if (m_tempGirdNode.Get() || m_CellsHoldObjects || m_AllNewGirdNoes.size() != kSide * kSide) {
         // Cells with objects on screen (or none yet) are dealt the plain way.
         ResetCells();
         BingoDeal::DealCard(random, numbers);
-        LeaveNumberSourceAfter(numbers);
+        if (leaveNumberSource) LeaveNumberSourceAfter(numbers);
         InitGridNumber(std::vector<int>(numbers.begin(), numbers.end()));
         return;
     }
     ++m_CellGeneration;
     BingoDeal::DealCard(random, numbers);
-    LeaveNumberSourceAfter(numbers);
+    if (leaveNumberSource) LeaveNumberSourceAfter(numbers);
     BingoGirdNode* cells = m_AllNewGirdNoes.data();
 #pragma GCC unroll 25
     for (int i = 0; i < kSide * kSide; ++i) cells[i].StartAfresh(numbers[static_cast<std::size_t>(i)]);

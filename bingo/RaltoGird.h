@@ -44,8 +44,10 @@ public:
     // the same grid: what the simulator does between rounds instead of making new cards.
     void ResetCells();
     // ResetCells, DealNumbers and InitGridNumber in one pass over the cells, with the same draws and the
-    // same cards; the numbers dealt are written to `numbers` too (cell order).
-    void DealAfresh(std::span<std::uint8_t, 25> numbers);
+    // same cards; the numbers dealt are written to `numbers` too (cell order). The number source is left as
+    // DealNumbers leaves it; a caller dealing several cards in a row may leave that to the last one
+    // (leaveNumberSource false for the others): each deal starts from a fresh pool, so only the last counts.
+    void DealAfresh(std::span<std::uint8_t, 25> numbers, bool leaveNumberSource = true);
     // What a cell says when it is given an object on screen: a new deal must then destroy the objects.
     void NoteCellObjects() { m_CellsHoldObjects = true; }
     // Counts the card's deals on this grid; a cell's delayed step only runs on the deal it was made for.

@@ -559,6 +559,36 @@ TEST(RaltoGird, DealingAfreshIsResetDealAndNumbersInOnePass) {
         }
 }
 
+// Several cards dealt in a row may leave the number source to the last one: it ends as the plain deals leave it.
+TEST(RaltoGird, CardsDealtAfreshInARowLeaveTheSourceAsTheirLastDeal) {
+    for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+        std::vector<int> source[2], numbers[2];
+        for (int w = 0; w < 2; ++w) {
+            test::Harness::Options o;
+            o.seed = seed;
+            test::Harness h(o);
+            std::vector<std::shared_ptr<RaltoGird>> cards;
+            for (int c = 0; c < 3; ++c) {
+                cards.push_back(std::make_shared<RaltoGird>());
+                cards.back()->InitGridNumber(std::vector<int>(25, 1));
+            }
+            for (int c = 0; c < 3; ++c) {
+                std::array<std::uint8_t, 25> dealt{};
+                if (w == 0) {
+                    const std::vector<int> plain = RaltoGird::DealNumbers();
+                    std::copy(plain.begin(), plain.end(), dealt.begin());
+                } else {
+                    cards[static_cast<std::size_t>(c)]->DealAfresh(dealt, c == 2);
+                }
+                numbers[w].insert(numbers[w].end(), dealt.begin(), dealt.end());
+            }
+            source[w] = D::canUseNumbers();
+        }
+        ASSERT_EQ(numbers[1], numbers[0]) << "seed " << seed;
+        ASSERT_EQ(source[1], source[0]) << "seed " << seed;
+    }
+}
+
 // A card on screen dealt afresh gets new cell objects, as after ResetCells and InitGridNumber.
 TEST_F(CardFixture, DealingAfreshOnScreenMakesNewCellObjects) {
     eng::Node* oldCentre = grid->GetNode(2, 2)->girdItem.Get();

@@ -93,6 +93,42 @@ TEST(Lobby, UnlockLevelsFollowThePlayersLevel) {
         EXPECT_EQ(DatingCenter::CheckLevelIsOpen(room), room <= 3) << room;
 }
 
+TEST(Lobby, EachRoomOpensAtExactlyItsUnlockLevel) {
+    test::Harness h;
+    const int unlock[16] = {0, 3, 6, 10, 15, 20, 25, 35, 48, 58, 78, 98, 108, 128, 148, 158};
+    for (int room = 1; room <= 16; ++room) {
+        const int at = unlock[room - 1];
+        SCOPED_TRACE(room);
+        PlayerGlobalData::SetPlayerCurrentLevel(at);
+        EXPECT_TRUE(DatingCenter::CheckLevelIsOpen(room));
+        if (at > 0) {
+            PlayerGlobalData::SetPlayerCurrentLevel(at - 1);
+            EXPECT_FALSE(DatingCenter::CheckLevelIsOpen(room));
+        }
+    }
+    PlayerGlobalData::SetPlayerCurrentLevel(1000);
+    for (int room : {0, 17}) EXPECT_FALSE(DatingCenter::CheckLevelIsOpen(room)) << room;
+}
+
+// A card on the second page at exactly its unlock level: shown open, and a tap plays that room.
+TEST(Lobby, SecondPageCardAtItsUnlockLevelShowsOpenAndPlaysItsRoom) {
+    test::TempDir dir;
+    const std::string prefs = dir.File("prefs.sqlite");
+    {
+        test::Harness before({.prefsPath = prefs});
+        PlayerGlobalData::SetPlayerCurrentLevel(48);  // room 9, the second page's first card, opens at 48
+    }
+    test::Harness h({.prefsPath = prefs, .startGame = true});
+    BootPastLoading(h);
+    DatingCenter::instance()->OnRightButtonClick();
+    h.Step(0.6);
+    EXPECT_FALSE(h.Find(Card(2, 9) + "/Lock")->activeSelf());
+    EXPECT_TRUE(h.Find(Card(2, 10) + "/Lock")->activeSelf());  // room 10 waits for 58
+    ASSERT_TRUE(h.Tap(Card(2, 9)));
+    EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), 9);
+    EXPECT_EQ(GameTypeMannager::gamePlayType(), GamePalyType::VdioBingo);
+}
+
 TEST(Lobby, DragsPastThirtyUnitsTurnThePage) {
     struct Case {
         float from, to;
