@@ -359,16 +359,21 @@ void FillWithOthers(BallList& list, const NumberFlags& isKey, T* pool, int poolS
         list.PushAll(pool, end);
     }
     if (list.size < kBalls) {
-        std::uint8_t all[kBoardNumbers];
-        for (int i = 0; i < kBoardNumbers; ++i) all[i] = static_cast<std::uint8_t>(i + 1);
-        Planner::Shuffle(all, kBoardNumbers, random);
-        int n = 0;
+        constexpr auto kAllNumbers = [] {
+            std::array<std::uint8_t, kBoardNumbers> a{};
+            for (int i = 0; i < kBoardNumbers; ++i) a[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+            return a;
+        }();
+        std::array<std::uint8_t, kBoardNumbers> all = kAllNumbers;
+        Planner::Shuffle(all.data(), kBoardNumbers, random);
+        std::size_t n = 0;  // unsigned: indexes without a sign extension each time
+#pragma GCC unroll 15
         for (int i = 0; i < kBoardNumbers; ++i) {
             all[n] = all[i];
             n += isKey[all[i]] ? 0 : 1;
         }
-        Planner::Shuffle(all, n, random);
-        list.PushAll(all, n);
+        Planner::Shuffle(all.data(), static_cast<int>(n), random);
+        list.PushAll(all.data(), static_cast<int>(n));
     }
 }
 
