@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "bingo/BingoPatterns.h"
@@ -80,10 +81,13 @@ void ForEachPlayer(int players, int jobs, long long total, std::atomic<long long
 struct SimulatedRound {
     VdioBingoNumberPlanner planner;
     std::vector<std::shared_ptr<RaltoGird>> cards;
-    std::vector<RaltoGird*> table;                   // the same cards, as the rules take them
-    std::vector<std::array<std::int8_t, 76>> cellOf;  // number -> cell, to daub a ball without a search
-    std::array<std::uint8_t, 76> cardsWith{};          // number -> the cards that have it (bit c = card c)
+    std::vector<RaltoGird*> table;  // the same cards, as the rules take them
+    // number -> the cards that have it (bit c = card c), and its cell on each of them: a ball is daubed
+    // without a search. A cell is only read for the cards named in cardsWith.
+    std::array<std::uint8_t, 76> cardsWith{};
+    std::array<std::array<std::int8_t, 4>, 76> cellOf{};
     std::array<std::uint8_t, 25> deal{};
+    std::vector<int> balls;
 };
 
 
@@ -94,8 +98,10 @@ void Bump(std::vector<long long>& hist, int at) {
 }
 
 // One video-bingo round as the screens play it, without drawing: bet, cards and their start items, the
-// planned balls daubed as they come, the count and the summary's pay.
-void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, PlanResult& r) {
+// planned balls daubed as they come, the count and the summary's pay. kPlain: every store update on its
+// own and every daub read back from the cells, as the screens do it (see SimulateOptions::plainRound).
+template <bool kPlain>
+void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     using D = PlayerDataMannager;
     using R = BingoRoundRules;
     eng::Runtime& rt = eng::Runtime::Current();
@@ -109,20 +115,19 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     // The round screen: the HUD closes a bonus-pool window that has run out, the cards are dealt (fresh ones
     // on the same grids) and get their free centres and items.
     if (R::CloseBonusPoolWindowIfOver(rt.NowTicks())) ++r.poolWindowsClosed;
-    round.cards.resize(static_cast<std::size_t>(cards));
-    round.table.resize(static_cast<std::size_t>(cards));
-    round.cellOf.resize(static_cast<std::size_t>(cards));
+    if (round.cards.size() != static_cast<std::size_t>(cards)) {
+        round.cards.resize(static_cast<std::size_t>(cards));
+        round.table.resize(static_cast<std::size_t>(cards));
+    }
     round.cardsWith.fill(0);
     for (int c = 0; c < cards; ++c) {
         auto& card = round.cards[static_cast<std::size_t>(c)];
         if (!card) card = std::make_shared<RaltoGird>();
-        card->DealAfresh(round.deal);
+        card->DealAfresh(round.deal, c + 1 == cards);
         round.table[static_cast<std::size_t>(c)] = card.get();
-        auto& lookup = round.cellOf[static_cast<std::size_t>(c)];
-        lookup.fill(-1);
         for (int i = 0; i < 25; ++i) {
             const auto number = static_cast<std::size_t>(round.deal[static_cast<std::size_t>(i)]);
-            lookup[number] = static_cast<std::int8_t>(i);
+            round.cellOf[number][static_cast<std::size_t>(c)] = static_cast<std::int8_t>(i);
             round.cardsWith[number] |= static_cast<std::uint8_t>(1u << c);
         }
     }
@@ -131,15 +136,18 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     if (items.diamond) ++r.poolDiamondsPlaced;
 
     // The planned balls, every one daubed on every card that has it, until a card is full.
-    // Each card's daubs, kept as they are made (the cells themselves say the same, see plainRound below).
+    // Each card's daubs, kept as they are made: of the start items only the free centre is a daub (the others
+    // are placed on undaubed cells). The plain round reads them from the cells instead.
     std::array<std::uint32_t, 4> daubed{};
-    for (int c = 0; c < cards; ++c)
-        daubed[static_cast<std::size_t>(c)] =
-            BingoPatterns::DaubMask(round.cards[static_cast<std::size_t>(c)]->allNewGirdNodes());
-    constexpr std::uint32_t kFullCard = (1u << 25) - 1;
+    std::array<BingoGirdNode*, 4> cells{};
+    for (std::size_t c = 0; c < static_cast<std::size_t>(cards); ++c) {
+        auto& cardCells = round.table[c]->allNewGirdNodes();
+        daubed[c] = kPlain ? BingoPatterns::DaubMask(cardCells) : BingoPatterns::kCentreBit;
+        cells[c] = cardCells.data();
+    }
     D::gameState() = GameState::PlayIng;
     const int target = round.planner.GetBingoCount(cards);
-    const std::vector<int> balls = round.planner.GetBingoNumber2(target, round.table);
+    round.planner.GetBingoNumber2(target, round.table, round.balls);
     const auto& plan = round.planner.lastPlan();
     // Every accepted daub grows the pool by the same step. Only a diamond's daub reads the pool, so the
     // steps are added up and booked in one sum before each diamond and after the last ball: the pool comes
@@ -150,27 +158,39 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
         poolGrowth = 0;
     };
     bool over = false;
-    for (int ball : balls) {
+    for (int ball : round.balls) {
         if (ball < 1 || ball > 75) continue;
+        const auto number = static_cast<std::size_t>(ball);
         // Only the cards that have the ball, in card order.
-        for (unsigned with = round.cardsWith[static_cast<std::size_t>(ball)]; with != 0 && !over; with &= with - 1) {
-            const int c = __builtin_ctz(with);
-            const int cell = round.cellOf[static_cast<std::size_t>(c)][static_cast<std::size_t>(ball)];
-            RaltoGird& card = *round.cards[static_cast<std::size_t>(c)];
-            const BingoGirdNode& node = card.allNewGirdNodes()[static_cast<std::size_t>(cell)];
-            if (node.itemState != ItemState::UnSelected) continue;
+        for (unsigned with = round.cardsWith[number]; with != 0; with &= with - 1) {
+            const auto c = static_cast<std::size_t>(__builtin_ctz(with));
+            const int cell = round.cellOf[number][c];
+            const std::uint32_t bit = 1u << cell;
+            BingoGirdNode& node = cells[c][cell];
+            // Daubed already (the free centre).
+            if (kPlain ? node.itemState != ItemState::UnSelected : (daubed[c] & bit) != 0) continue;
             const bool diamond = node.itemType == ItemType::Diamond;
-            if (diamond) bookPoolGrowth();
-            const int pool = diamond ? D::PlayerGameCoinForDiamon() : 0;
-            card.SetGridSelecd(cell / 5, cell % 5);
+            int pool = 0;
+            if (diamond) [[unlikely]] {
+                bookPoolGrowth();
+                pool = D::PlayerGameCoinForDiamon();
+            }
+            // The called ball's daub: the card's SetGridSelecd(h, v) on the cell in hand.
+            if constexpr (kPlain)
+                round.table[c]->SetGridSelecd(cell / RaltoGird::kSide, cell % RaltoGird::kSide);
+            else
+                node.SetNodeSelectd(true, true, true);
             poolGrowth += R::kPoolCoinsPerDaub;
-            if (plainRound) bookPoolGrowth();
+            if (kPlain) bookPoolGrowth();
             if (diamond && D::playerGameDiamonCount() >= 5) {
                 ++r.poolCashOuts;
                 r.poolCoins += pool;
             }
-            daubed[static_cast<std::size_t>(c)] |= 1u << cell;
-            if (daubed[static_cast<std::size_t>(c)] == kFullCard) over = true;
+            daubed[c] |= bit;
+            if (daubed[c] == BingoPatterns::kFullCard) {
+                over = true;
+                break;
+            }
         }
         if (over) break;
     }
@@ -178,13 +198,13 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, bool plainRound, Pl
     D::gameState() = GameState::GameOver;
 
     // The round's count, then the summary.
-    const int total = R::CountRoundBingos(round.table);
-    for (int c = 0; c < cards; ++c) {
-        const std::uint32_t mask =
-            plainRound ? BingoPatterns::DaubMask(round.table[static_cast<std::size_t>(c)]->allNewGirdNodes())
-                       : daubed[static_cast<std::size_t>(c)];
-        if (BingoPatterns::CountLines(mask) >= BingoPatterns::kLineCount) ++r.fullCards;
-    }
+    if (kPlain)
+        for (std::size_t c = 0; c < static_cast<std::size_t>(cards); ++c)
+            daubed[c] = BingoPatterns::DaubMask(round.table[c]->allNewGirdNodes());
+    const std::span<const std::uint32_t> masks(daubed.data(), static_cast<std::size_t>(cards));
+    const int total = kPlain ? R::CountRoundBingos(round.table) : R::CountRoundBingosOfMasks(masks);
+    for (std::uint32_t mask : masks)
+        if (mask == BingoPatterns::kFullCard) ++r.fullCards;
     r.paid += static_cast<long long>(total) * bet;
     if (total > 0) ++r.winningRounds;
     const int diamondsAfter = D::playerGameDiamonCount();
@@ -547,7 +567,10 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o, std::shared_pt
         PlanResult& r = perPlayer[static_cast<std::size_t>(p)];
         const long long mine = ShareOf(o.rounds, players, p);
         for (long long i = 0; i < mine; ++i) {
-            PlayOneRound(round, cards, bet, o.plainRound, r);
+            if (o.plainRound)
+                PlayOneRound<true>(round, cards, bet, r);
+            else
+                PlayOneRound<false>(round, cards, bet, r);
             if ((i & 63) == 63) done.fetch_add(64, std::memory_order_relaxed);
             // Keep what the runtime logs from piling up over a long history.
             if (rt.logLines.size() > 1000) rt.logLines.clear();

@@ -45,14 +45,8 @@ void BingoGirdNode::ShowNumber() {
     if (eng::Node* label = text.Get()) RaltoGird::SetLabelText(label, std::to_string(number));
 }
 
-void BingoGirdNode::ShowMark(bool show) {
-    m_MarkShown = show;
-    if (eng::Node* m = seleced.Get()) m->SetActive(show);
-}
-
-void BingoGirdNode::ShowLabel(bool show) {
-    m_LabelShown = show;
-    if (eng::Node* t = text.Get()) t->SetActive(show);
+void BingoGirdNode::SetShown(const eng::Ref<eng::Node>& object, bool show) {
+    if (eng::Node* n = object.Get()) n->SetActive(show);
 }
 
 void BingoGirdNode::HideSmallTool() {
@@ -66,6 +60,22 @@ void BingoGirdNode::SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool 
     // A cell pays once per round: the auto-daub's silent mark and the visible daub after it are one daub,
     // and a cell whose mark a completed pattern hid must not pay again when it is daubed once more.
     const bool credit = isDoSelectDefatThing && !m_Credited;
+    if (!girdItem.Expired() || !text.Expired() || !seleced.Expired())
+        return DaubOnScreen(isShow, credit, isShowSmallToolsAnimation);
+    // A cell without objects (headless, thousands a second in the simulator): its steps on screen come
+    // down to what would show, which nothing reads while the credit is booked, so they go first and the
+    // credit last.
+    if (isShow && itemType != ItemType::BingoEffect) {
+        m_LabelShown = false;
+        m_MarkShown = true;
+    }
+    if (credit) {
+        m_Credited = true;
+        DoSelectNodeDefatThing();
+    }
+}
+
+void BingoGirdNode::DaubOnScreen(bool isShow, bool credit, bool isShowSmallToolsAnimation) {
     if (credit) {
         m_Credited = true;
         DoSelectNodeDefatThing();
@@ -74,7 +84,12 @@ void BingoGirdNode::SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool 
 }
 
 void BingoGirdNode::DoSelectNodeDefatThing() {
+    // Every daub earns experience; most cells carry nothing else, so the items' bookings stay out of the way.
     PlayerGlobalData::getXpForNowBureau() += itemType == ItemType::Xp ? 20 : 1;
+    if (itemType != ItemType::None && itemType != ItemType::Xp) BookItemCredit();
+}
+
+void BingoGirdNode::BookItemCredit() {
     switch (itemType) {
         case ItemType::Coin: PlayerGlobalData::getCoinForNowBureau() += 100; break;
         case ItemType::Box: PlayerDataMannager::getBoxForNowBureau() += 1; break;
@@ -108,8 +123,11 @@ void BingoGirdNode::DoRealNodeSelectd(bool isShow, bool isDoSelectDefatThing, bo
         ShowMark(true);
     }
     // The reward animation plays on the cell's object; a headless cell has nothing to play it on.
-    if (isDoSelectDefatThing && girdItem.Get())
-        Later(kAnimationDelay, [this, isShowAnimation] { DoDeflatUIAnimation(isShowAnimation); });
+    if (isDoSelectDefatThing && !girdItem.Expired()) PlayRewardLater(isShowAnimation);
+}
+
+void BingoGirdNode::PlayRewardLater(bool isShowAnimation) {
+    if (girdItem.Get()) Later(kAnimationDelay, [this, isShowAnimation] { DoDeflatUIAnimation(isShowAnimation); });
 }
 
 const char* BingoGirdNode::DaubSoundName(ItemType type) {

@@ -93,8 +93,21 @@ public:
 private:
     eng::Node* ShowItemIcon(ItemType type, ItemType before);
     void ShowNumber();
-    void ShowMark(bool show);
-    void ShowLabel(bool show);
+    // What an item on the cell credits beside the daub's experience (out of line: most cells carry none).
+    [[gnu::noinline]] void BookItemCredit();
+    [[gnu::noinline]] void PlayRewardLater(bool isShowAnimation);
+    // The daub of a cell with objects on screen (the credit, then what shows and plays).
+    [[gnu::noinline]] void DaubOnScreen(bool isShow, bool credit, bool isShowSmallToolsAnimation);
+    // Inline, as the daub that calls them: a headless cell only notes what would show.
+    void ShowMark(bool show) {
+        m_MarkShown = show;
+        if (!seleced.Expired()) SetShown(seleced, show);
+    }
+    void ShowLabel(bool show) {
+        m_LabelShown = show;
+        if (!text.Expired()) SetShown(text, show);
+    }
+    static void SetShown(const eng::Ref<eng::Node>& object, bool show);
     void HideSmallTool();
     // Runs fn after seconds of game time on the scheduler, keeping the card alive meanwhile.
     template <class F>

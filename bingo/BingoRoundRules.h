@@ -111,6 +111,9 @@ public:
     // The round's counted bingos over its cards (complete lines plus each card's free-bingo items, by the
     // round-share rule), stored as getAllBingoCount; sets the jackpot flag when a card is full.
     static int CountRoundBingos(std::span<RaltoGird* const> cards, std::span<const int> freeBingos = {});
+    // The same count from each card's daub mask (bit i: cell i daubed), for a caller that kept the masks as
+    // it daubed (the simulator); a card without cells has mask 0.
+    static int CountRoundBingosOfMasks(std::span<const std::uint32_t> daubMasks, std::span<const int> freeBingos = {});
 
     // ---- summary ----
     // A won jackpot becomes round coins and the room's jackpot starts from 0; the coins paid.

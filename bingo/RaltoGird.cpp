@@ -18,8 +18,6 @@ void RaltoGird::Awake() {
     }
 }
 
-std::vector<BingoGirdNode>& RaltoGird::allNewGirdNodes() { return m_AllNewGirdNoes; }
-
 eng::Vec3 RaltoGird::LowerLeftCorner() const {
     if (!node()) return {};
     eng::Vec2 size = node()->Size();
@@ -103,19 +101,19 @@ void RaltoGird::ResetCells() {
     }
 }
 
-void RaltoGird::DealAfresh(std::span<std::uint8_t, 25> numbers) {
+void RaltoGird::DealAfresh(std::span<std::uint8_t, 25> numbers, bool leaveNumberSource) {
     eng::Random& random = eng::Runtime::Current().random;
     if (m_tempGirdNode.Get() || m_CellsHoldObjects || m_AllNewGirdNoes.size() != kSide * kSide) {
         // Cells with objects on screen (or none yet) are dealt the plain way.
         ResetCells();
         BingoDeal::DealCard(random, numbers);
-        LeaveNumberSourceAfter(numbers);
+        if (leaveNumberSource) LeaveNumberSourceAfter(numbers);
         InitGridNumber(std::vector<int>(numbers.begin(), numbers.end()));
         return;
     }
     ++m_CellGeneration;
     BingoDeal::DealCard(random, numbers);
-    LeaveNumberSourceAfter(numbers);
+    if (leaveNumberSource) LeaveNumberSourceAfter(numbers);
     BingoGirdNode* cells = m_AllNewGirdNoes.data();
 #pragma GCC unroll 25
     for (int i = 0; i < kSide * kSide; ++i) cells[i].StartAfresh(numbers[static_cast<std::size_t>(i)]);
@@ -126,19 +124,9 @@ void RaltoGird::ReInitGird() {
     for (auto& cell : m_AllNewGirdNoes) cell.pos = CellCentre(cell.hori, cell.vert);
 }
 
-BingoGirdNode* RaltoGird::GetNode(int h, int v) {
-    if (h < 0 || v < 0 || h >= kSide || v >= kSide) return nullptr;
-    EnsureCells();
-    return &m_AllNewGirdNoes[static_cast<std::size_t>(v + h * kSide)];
-}
-
 eng::Vec3 RaltoGird::GetPos(int h, int v) {
     BingoGirdNode* cell = GetNode(h, v);
     return cell ? cell->pos : eng::Vec3{0, 0, 0};
-}
-
-void RaltoGird::SetGridSelecd(int h, int v) {
-    if (BingoGirdNode* cell = GetNode(h, v)) cell->SetNodeSelectd(true, true, true);
 }
 
 bool RaltoGird::WorldToCell(float x, float y, int& h, int& v) const {

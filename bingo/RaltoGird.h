@@ -33,7 +33,7 @@ public:
     void Awake() override;
     std::vector<std::string> RequiredChildPaths() const override { return {"GirdItem"}; }
 
-    std::vector<BingoGirdNode>& allNewGirdNodes();
+    std::vector<BingoGirdNode>& allNewGirdNodes() { return m_AllNewGirdNoes; }
     // Called with 6, 6: one more lattice point than cells on each side.
     void InitGird(int horiCount, int vertCount);
     void InitGirdItem();
@@ -44,16 +44,26 @@ public:
     // the same grid: what the simulator does between rounds instead of making new cards.
     void ResetCells();
     // ResetCells, DealNumbers and InitGridNumber in one pass over the cells, with the same draws and the
-    // same cards; the numbers dealt are written to `numbers` too (cell order).
-    void DealAfresh(std::span<std::uint8_t, 25> numbers);
+    // same cards; the numbers dealt are written to `numbers` too (cell order). The number source is left as
+    // DealNumbers leaves it; a caller dealing several cards in a row may leave that to the last one
+    // (leaveNumberSource false for the others): each deal starts from a fresh pool, so only the last counts.
+    void DealAfresh(std::span<std::uint8_t, 25> numbers, bool leaveNumberSource = true);
     // What a cell says when it is given an object on screen: a new deal must then destroy the objects.
     void NoteCellObjects() { m_CellsHoldObjects = true; }
     // Counts the card's deals on this grid; a cell's delayed step only runs on the deal it was made for.
     std::uint32_t cellGeneration() const { return m_CellGeneration; }
     void ReInitGird();
-    BingoGirdNode* GetNode(int h, int v);
+    // Inline, as the daub below: the simulator daubs tens of cells a round.
+    BingoGirdNode* GetNode(int h, int v) {
+        if (h < 0 || v < 0 || h >= kSide || v >= kSide) return nullptr;
+        if (m_AllNewGirdNoes.empty()) [[unlikely]]
+            EnsureCells();
+        return &m_AllNewGirdNoes[static_cast<std::size_t>(v + h * kSide)];
+    }
     eng::Vec3 GetPos(int h, int v);
-    void SetGridSelecd(int h, int v);
+    void SetGridSelecd(int h, int v) {
+        if (BingoGirdNode* cell = GetNode(h, v)) cell->SetNodeSelectd(true, true, true);
+    }
     void ExecuteClick(eng::Vec3 screenPoint) override;
     // The cell under a world point, or false off the card (the far right and top edges included).
     bool WorldToCell(float x, float y, int& h, int& v) const;

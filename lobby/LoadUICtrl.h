@@ -8,6 +8,7 @@
 
 namespace eng {
 class Image;
+class Node;
 class Text;
 }  // namespace eng
 
@@ -19,6 +20,9 @@ public:
 
     eng::Ref<eng::Image> m_SliderImage;
     eng::Ref<eng::Text> m_ProgressText;
+    eng::Ref<eng::Node> m_BarEdge;
+    eng::Ref<eng::Node> m_BarShine;
+    float m_ShineWidth = 0;  // the shine's length over a full bar
     float m_StartTime = 0;
     float m_StartValue = 0;
     float m_EndValue = 1;
@@ -31,6 +35,10 @@ public:
     static void ShowLoading(float maxTime, std::function<bool()> waitThing, eng::Action<> callback);
     // "Loading:37%": the fill in whole percent, rounded up.
     static std::string ProgressLabel(float fill);
+
+    // The filled part ends round: the disc "Edge" under the bar sits on the fill's straight cut (kept
+    // within the bar), and the bar's shine runs over the filled part only.
+    void ShapeBarEnd(float fill);
 
     void Start() override;
     void Update() override;

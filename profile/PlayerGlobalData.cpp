@@ -39,7 +39,7 @@ constexpr double kMaxDiamonds = 1e15;
 constexpr const char* kDefaultDiamonds = "30";
 constexpr std::int64_t kTicksPerMinute = 60 * PlayerGlobalData::kTicksPerSecond;
 
-PlayerGlobalData::Statics& S() { return eng::Runtime::Current().Statics<PlayerGlobalData::Statics>(); }
+PlayerGlobalData::Statics& S() { return PlayerGlobalData::runOnly(); }
 eng::Prefs& P() { return eng::Runtime::Current().prefs(); }
 
 // The diamond balance as a number, behind the text of its entry: every round pays a stake and a win, and
@@ -215,9 +215,6 @@ void PlayerGlobalData::SetPlayerSetBackgroundMusic(int v) { P().SetInt(PlayerSet
 
 // ---------------------------------------------------------------- run only
 
-int& PlayerGlobalData::getCoinForNowBureau() { return S().getCoinForNowBureau; }
-int& PlayerGlobalData::getXpForNowBureau() { return S().getXpForNowBureau; }
-int& PlayerGlobalData::getZhuanShiForNowBureau() { return S().getZhuanShiForNowBureau; }
 bool PlayerGlobalData::inGuideStates() { return S()._inGuideState; }
 void PlayerGlobalData::SetinGuideStates(bool v) { S()._inGuideState = v; }
 int& PlayerGlobalData::gameNowrRoomId() { return CurrentRoom::Id(); }

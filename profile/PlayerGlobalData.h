@@ -6,6 +6,7 @@
 
 #include "engine/JsonFwd.h"
 #include "engine/Math.h"
+#include "engine/Runtime.h"
 #include "engine/Sprite.h"
 
 namespace eng {
@@ -77,9 +78,11 @@ public:
         std::int64_t s_TotalCanGetSpecilBounsTime = 0;
         eng::SpritePtr headPicSprite;
     };
-    static int& getCoinForNowBureau();
-    static int& getXpForNowBureau();
-    static int& getZhuanShiForNowBureau();
+    // The round's counters, inline: every daub books into them.
+    static Statics& runOnly() { return eng::Runtime::Current().Statics<Statics>(); }
+    static int& getCoinForNowBureau() { return runOnly().getCoinForNowBureau; }
+    static int& getXpForNowBureau() { return runOnly().getXpForNowBureau; }
+    static int& getZhuanShiForNowBureau() { return runOnly().getZhuanShiForNowBureau; }
     static bool inGuideStates();
     static void SetinGuideStates(bool v);
     static int& gameNowrRoomId();

@@ -107,3 +107,39 @@ TEST(BingoShape, KeyRowsTakeEveryAllowedChoiceEquallyOften) {
     const double p = 1.0 / 18, sigma = std::sqrt(p * (1 - p) / draws);
     for (const auto& [rows, n] : seen) EXPECT_NEAR(static_cast<double>(n) / draws, p, 5 * sigma);
 }
+
+// The planner counts a candidate list on each card with its free centre daubed; the card's own marks are
+// left as they were. A 5 x 5 card and a smaller shape take different paths through the count.
+TEST(BingoShape, CountWithACalledListDaubsTheFreeCentreAndKeepsTheMarks) {
+    test::Harness h;
+    auto called = [](std::initializer_list<int> numbers) {
+        std::array<unsigned long long, 2> bits{0, 0};
+        for (int n : numbers) bits[static_cast<std::size_t>(n >> 6)] |= 1ull << (n & 63);
+        return bits;
+    };
+    BingoShape card(5, 5);
+    card.InitShapeNumber(CardNumbers());  // column 2 holds 31..35, the centre 33
+    BingoShape small(3, 3);
+    small.InitShapeNumber({1, 2, 3, 4, 5, 6, 7, 8, 9});  // [h, v] holds 3h + v + 1, the centre 5
+    struct Case {
+        BingoShape* shape;
+        std::initializer_list<int> numbers;
+        int lines;
+    };
+    const Case cases[] = {
+        {&card, {}, 0},
+        {&card, {31, 32, 34, 35}, 1},          // the middle column through the free centre
+        {&card, {31, 32, 34}, 0},
+        {&card, {3, 18, 48, 63}, 1},           // the middle row
+        {&card, {31, 32, 34, 35, 3, 18, 48, 63}, 2},
+        {&small, {}, 0},
+        {&small, {4, 6}, 1},                   // its middle column
+        {&small, {1, 9}, 1},                   // a diagonal
+        {&small, {1, 3, 7, 9}, 3},             // both diagonals and the corners
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape->_hori << "x" << c.shape->_vert << " lines " << c.lines);
+        EXPECT_EQ(c.shape->CountBingoWith(called(c.numbers)), c.lines);
+        for (const auto& n : c.shape->shape) EXPECT_FALSE(n.isSelect);
+    }
+}

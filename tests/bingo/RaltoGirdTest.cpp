@@ -222,6 +222,60 @@ TEST_F(CardFixture, EveryItemCreditsItsRewardOnceAndOnlyOnce) {
     EXPECT_EQ(G::getXpForNowBureau(), xp + 1);
 }
 
+// A cell without objects (a headless card) skips the steps on screen. Daub for daub it must end up as a
+// cell on screen does and credit the same, whatever it carries and however it is daubed: the auto-daub's
+// silent mark before the full daub, a daub again, a daub that credits nothing.
+TEST_F(CardFixture, AHeadlessCellDaubsAndCreditsAsACellOnScreen) {
+    FakeRound round;
+    auto roundLink = BingoRoundLinks::Install(&round);
+    h.wall().Set(637'000'000'000'000'000);
+    auto headless = std::make_shared<RaltoGird>();
+    struct Daub {
+        bool show, credit, animation;
+    };
+    const std::vector<std::vector<Daub>> sequences = {
+        {{true, true, true}},
+        {{true, true, false}},
+        {{false, true, true}},
+        {{true, false, false}},
+        {{false, false, false}, {true, true, false}},
+        {{false, true, false}, {true, true, true}},
+        {{true, false, true}, {true, true, true}},
+        {{true, true, true}, {true, true, true}},
+    };
+    // What one daub leaves: the cell's state and what it credited (the fifth pool diamond cashes the pool).
+    auto daub = [&](BingoGirdNode& cell, const Daub& d) {
+        round.calls.clear();
+        const Credits before = Now();
+        const int diamonds = D::playerGameDiamonCount();
+        cell.SetNodeSelectd(d.show, d.credit, d.animation);
+        const Credits after = Now();
+        return std::tuple{static_cast<int>(cell.itemState), cell.markShown(), cell.labelShown(), cell.credited(),
+                          after.xp - before.xp, after.coins - before.coins, after.gems - before.gems,
+                          after.boxes - before.boxes, after.maps - before.maps,
+                          D::playerGameDiamonCount() - diamonds, D::PlayerGameCoinForDiamon(), round.calls};
+    };
+    const std::vector<int> numbers = RaltoGird::DealNumbers();
+    for (int type = 0; type <= static_cast<int>(ItemType::AddBall_1); ++type)
+        for (std::size_t s = 0; s < sequences.size(); ++s) {
+            SCOPED_TRACE("item " + std::to_string(type) + ", sequence " + std::to_string(s));
+            std::vector<decltype(daub(*grid->GetNode(0, 0), {}))> onScreen, withoutObjects;
+            for (RaltoGird* card : {grid, headless.get()}) {
+                card->ResetCells();
+                card->InitGridNumber(numbers);
+                BingoGirdNode& cell = *card->GetNode(1, 3);
+                cell.SetNodeItemType(static_cast<ItemType>(type), false);
+                D::SetplayerGameDiamonCount(4);
+                D::SetPlayerGameCoinForDiamon(7350);
+                auto& out = card == grid ? onScreen : withoutObjects;
+                for (const Daub& d : sequences[s]) out.push_back(daub(cell, d));
+            }
+            ASSERT_NE(grid->GetNode(1, 3)->girdItem.Get(), nullptr);
+            ASSERT_EQ(headless->GetNode(1, 3)->girdItem.Get(), nullptr);
+            EXPECT_EQ(onScreen, withoutObjects);
+        }
+}
+
 TEST_F(CardFixture, AutoDaubMarksFirstAndCreditsOnTheFullDaub) {
     BingoGirdNode* cell = grid->GetNode(0, 3);
     cell->SetNodeItemType(ItemType::Coin, false);
@@ -503,6 +557,36 @@ TEST(RaltoGird, DealingAfreshIsResetDealAndNumbersInOnePass) {
             ASSERT_EQ(way[1].objectDestroyed, before == Before::GivenAnObject);
             ASSERT_EQ(way[0].objectDestroyed, before == Before::GivenAnObject);
         }
+}
+
+// Several cards dealt in a row may leave the number source to the last one: it ends as the plain deals leave it.
+TEST(RaltoGird, CardsDealtAfreshInARowLeaveTheSourceAsTheirLastDeal) {
+    for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+        std::vector<int> source[2], numbers[2];
+        for (int w = 0; w < 2; ++w) {
+            test::Harness::Options o;
+            o.seed = seed;
+            test::Harness h(o);
+            std::vector<std::shared_ptr<RaltoGird>> cards;
+            for (int c = 0; c < 3; ++c) {
+                cards.push_back(std::make_shared<RaltoGird>());
+                cards.back()->InitGridNumber(std::vector<int>(25, 1));
+            }
+            for (int c = 0; c < 3; ++c) {
+                std::array<std::uint8_t, 25> dealt{};
+                if (w == 0) {
+                    const std::vector<int> plain = RaltoGird::DealNumbers();
+                    std::copy(plain.begin(), plain.end(), dealt.begin());
+                } else {
+                    cards[static_cast<std::size_t>(c)]->DealAfresh(dealt, c == 2);
+                }
+                numbers[w].insert(numbers[w].end(), dealt.begin(), dealt.end());
+            }
+            source[w] = D::canUseNumbers();
+        }
+        ASSERT_EQ(numbers[1], numbers[0]) << "seed " << seed;
+        ASSERT_EQ(source[1], source[0]) << "seed " << seed;
+    }
 }
 
 // A card on screen dealt afresh gets new cell objects, as after ResetCells and InitGridNumber.

@@ -782,6 +782,31 @@ TEST_F(SpeedRound, AFirstDiamondDaubedJustBeforeLeavingOpensNoTipAndTheNextRound
 
 // ---------------------------------------------------------------- the HUD's own rules
 
+// The pool's "+50" rises from its coin row; while it can still be read it stays clear of the diamond slots.
+TEST_F(SpeedRound, BonusPoolsRisingCoinsStayClearOfItsSlots) {
+    Play(1);
+    D::SetPlayerGetFirstGetGameDiamonTime(std::to_string(h.wall().NowTicks()));
+    eng::Node* pool = h.Find("Canvas/UIRoot/BingoGame/Tools/BunsPooL");
+    eng::Node* list = h.Find("Canvas/UIRoot/BingoGame/Tools/BunsPooL/DiamondList");
+    ASSERT_TRUE(pool && list);
+    std::vector<test::CanvasBox> slots;
+    for (std::size_t i = 0; i < list->childCount(); ++i) slots.push_back(test::CanvasBox::Of(*list->GetChild(i)));
+    ASSERT_EQ(slots.size(), 5u);
+    hud().ShowBunsAddCoinEffect(50);
+    int seen = 0;
+    for (int step = 0; step < 20; ++step) {
+        h.Step(0.1);
+        for (std::size_t i = 0; i < pool->childCount(); ++i) {
+            eng::Node* copy = pool->GetChild(i);
+            auto* text = copy->GetComponentInChildren<eng::Text>(true);
+            if (copy->name != "AddCoinText" || !copy->activeSelf() || !text || text->color.a < 0.5f) continue;
+            ++seen;
+            for (const auto& slot : slots) EXPECT_FALSE(test::CanvasBox::Of(*copy).Overlaps(slot)) << "at step " << step;
+        }
+    }
+    EXPECT_GE(seen, 10);
+}
+
 TEST_F(SpeedRound, HudWritesTheClockAndColoursBallsByColumn) {
     Play(1);
     for (auto [t, text] : std::vector<std::pair<int, const char*>>{{59, "00:59"}, {0, "00:00"}, {75, "01:15"}, {60, "01:00"}})

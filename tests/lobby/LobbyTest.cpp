@@ -9,12 +9,14 @@
 #include "engine/Prefs.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/DatingCenter.h"
 #include "lobby/DatingUICtrl.h"
 #include "lobby/GameTypeMannager.h"
 #include "lobby/LoadUICtrl.h"
 #include "profile/PlayerGlobalData.h"
+#include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LoopScreens.h"
 #include "tests/support/TempDir.h"
@@ -89,6 +91,42 @@ TEST(Lobby, UnlockLevelsFollowThePlayersLevel) {
     PlayerGlobalData::SetPlayerCurrentLevel(6);
     for (int room = 1; room <= 16; ++room)
         EXPECT_EQ(DatingCenter::CheckLevelIsOpen(room), room <= 3) << room;
+}
+
+TEST(Lobby, EachRoomOpensAtExactlyItsUnlockLevel) {
+    test::Harness h;
+    const int unlock[16] = {0, 3, 6, 10, 15, 20, 25, 35, 48, 58, 78, 98, 108, 128, 148, 158};
+    for (int room = 1; room <= 16; ++room) {
+        const int at = unlock[room - 1];
+        SCOPED_TRACE(room);
+        PlayerGlobalData::SetPlayerCurrentLevel(at);
+        EXPECT_TRUE(DatingCenter::CheckLevelIsOpen(room));
+        if (at > 0) {
+            PlayerGlobalData::SetPlayerCurrentLevel(at - 1);
+            EXPECT_FALSE(DatingCenter::CheckLevelIsOpen(room));
+        }
+    }
+    PlayerGlobalData::SetPlayerCurrentLevel(1000);
+    for (int room : {0, 17}) EXPECT_FALSE(DatingCenter::CheckLevelIsOpen(room)) << room;
+}
+
+// A card on the second page at exactly its unlock level: shown open, and a tap plays that room.
+TEST(Lobby, SecondPageCardAtItsUnlockLevelShowsOpenAndPlaysItsRoom) {
+    test::TempDir dir;
+    const std::string prefs = dir.File("prefs.sqlite");
+    {
+        test::Harness before({.prefsPath = prefs});
+        PlayerGlobalData::SetPlayerCurrentLevel(48);  // room 9, the second page's first card, opens at 48
+    }
+    test::Harness h({.prefsPath = prefs, .startGame = true});
+    BootPastLoading(h);
+    DatingCenter::instance()->OnRightButtonClick();
+    h.Step(0.6);
+    EXPECT_FALSE(h.Find(Card(2, 9) + "/Lock")->activeSelf());
+    EXPECT_TRUE(h.Find(Card(2, 10) + "/Lock")->activeSelf());  // room 10 waits for 58
+    ASSERT_TRUE(h.Tap(Card(2, 9)));
+    EXPECT_EQ(PlayerGlobalData::gameNowrRoomId(), 9);
+    EXPECT_EQ(GameTypeMannager::gamePlayType(), GamePalyType::VdioBingo);
 }
 
 TEST(Lobby, DragsPastThirtyUnitsTurnThePage) {
@@ -203,6 +241,41 @@ TEST(Lobby, LoadingBarIsHurriedOnceTheConditionHolds) {
     h.Step(2.5);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(UIManager::instance()->IsOpen(&UIType::LoadingUI));
+}
+
+// The bar's filled part ends in a half disc, as the bar itself does, and its shine runs over the filled part
+// only, not along the empty track.
+TEST(Lobby, LoadingBarsFilledPartEndsRound) {
+    test::Harness h;
+    LoadUICtrl::ShowLoading(8, nullptr, nullptr);
+    h.Step(4.0);  // half full
+    eng::Node* bar = h.Find("Canvas/UIRoot/LoadingUI/Content/Progress/Progress_Image");
+    ASSERT_NE(bar, nullptr);
+    const test::CanvasBox box = test::CanvasBox::Of(*bar);
+    const float radius = (box.top - box.bottom) / 2;
+    const float fill = bar->GetComponent<eng::Image>()->fillAmount();
+    ASSERT_NEAR(fill, 0.5f, 0.05f);
+    const int cut = static_cast<int>(667 + box.left + fill * (box.right - box.left));
+    const int mid = static_cast<int>(375 - (box.top + box.bottom) / 2);
+    const int top = static_cast<int>(375 - box.top) + 3;
+    eng::HeadlessRenderer r;
+    r.Render(h.rt());
+    auto filled = [&](int x, int y) {
+        const auto c = r.PixelAt(x, y);
+        return c.r > 200 && c.b < 170;  // the fill's gold, not the navy track
+    };
+    EXPECT_TRUE(filled(cut - 10, top));
+    const int tip = cut + static_cast<int>(radius) - 3;
+    EXPECT_TRUE(filled(tip, mid)) << "the end stands out round past the cut";
+    EXPECT_FALSE(filled(tip, top)) << "and its corners are rounded off";
+    EXPECT_FALSE(filled(cut + static_cast<int>(radius) + 3, mid));
+    // Along the empty track the shine's row reads as the track beside it.
+    eng::Node* shine = h.Find("Canvas/UIRoot/LoadingUI/Content/Progress/Shine");
+    ASSERT_NE(shine, nullptr);
+    const int shineRow = static_cast<int>(375 - (test::CanvasBox::Of(*shine).top + test::CanvasBox::Of(*shine).bottom) / 2);
+    const int x = cut + 100;
+    const auto on = r.PixelAt(x, shineRow), beside = r.PixelAt(x, shineRow + 8);
+    EXPECT_LT(std::abs(int(on.r) + on.g + on.b - (int(beside.r) + beside.g + beside.b)), 40);
 }
 
 TEST(Lobby, LoadingPercentRoundsUp) {

@@ -155,10 +155,16 @@ def loading():
                            "shadow": {"color": "#00000080", "offset": [0, -8]}}),
                 label("Subtitle", "Video Bingo", (0, -70), (800, 60), 46, "#bfe3ff"),
                 node("Progress", (0, -200), (760, 52), [
-                    node("Progress_Image", (0, 0), (744, 38),
+                    # The fill is cut straight at its amount; the loading screen puts the disc "Edge" (the
+                    # bar's height, the fill's colours) on the cut, so the filled part ends round.
+                    node("Progress_Image", (0, 0), (744, 38), [
+                        node("Edge", (-372, 0), (38, 38), active=False,
+                             image={"shape": "circle", "gradient": {"from": "#fff3a0", "to": "#f08a00"}})],
                          image={"shape": "rounded", "radius": 19, "gradient": {"from": "#fff3a0", "to": "#f08a00"},
                                 "fillMethod": "horizontal", "fillAmount": 0}),
-                    node("Shine", (0, 8), (720, 8), image={"shape": "rounded", "radius": 4, "color": "#ffffff50"})],
+                    # Over the filled part only (the loading screen sizes it); nothing is filled yet.
+                    node("Shine", (0, 8), (720, 8), active=False,
+                         image={"shape": "rounded", "radius": 4, "color": "#ffffff50"})],
                      image=rounded("#0a1236", "#1a2a6a", 26, "#ffffff", 4)),
                 node("ProgressText", (0, -262), (600, 50), [
                     full("Text", text={"text": "Loading:0%", "fontSize": 34, "color": "#ffffff",

@@ -137,18 +137,20 @@ power = N("Power", R((-470, -12), (310, 104)), [
         N("PowerUp", dict(FULL), text=T("POWER UP!", 22, "#ff7ae6", outline={"color": "#ffffff", "width": 2}), active=False),
     ]),
 ])
-slots = N("DiamondList", R((0, 6), (290, 50)), [
+# The pool's "+50" rises 50 units from the coin row; the slots sit clear above its path, so it never
+# passes over them (it has faded out by the time it would reach them).
+slots = N("DiamondList", R((0, 36), (290, 50)), [
     N(f"Slot{i}", R((-116 + 58 * i, 0), (48, 48)), [
         N("Gem", dict(FULL), text=T("\u25C6", 34, "#7ff6ff", shadow=SH)),
         N("Hue", dict(FULL), image={"shape": "circle", "color": "#0d1a45d0"}),
     ], image={"shape": "circle", "color": "#ffffff30"})
     for i in range(5)])
-buns = N("BunsPooL", R((-470, -150), (320, 150)), [
-    N("Title", R((0, 50), (300, 34)), text=T("BONUS POOL", 24, "#ffd23f", shadow=SH)),
+buns = N("BunsPooL", R((-470, -175), (320, 200)), [
+    N("Title", R((0, 77), (300, 34)), text=T("BONUS POOL", 24, "#ffd23f", shadow=SH)),
     slots,
-    N("Coin", R((-50, -42), (180, 36)), text=T("0", 28, "#ffe066", shadow=SH)),
-    N("TimeText", R((90, -42), (120, 30)), text=T("00:00:00", 20, "#bfe3ff")),
-    N("AddCoinText", R((-50, -10), (120, 34)), text=T("+50", 26, "#ffe066", outline={"color": "#7a3d00", "width": 2})),
+    N("Coin", R((-50, -66), (180, 36)), text=T("0", 28, "#ffe066", shadow=SH)),
+    N("TimeText", R((90, -66), (120, 30)), text=T("00:00:00", 20, "#bfe3ff")),
+    N("AddCoinText", R((-50, -46), (120, 34)), text=T("+50", 26, "#ffe066", outline={"color": "#7a3d00", "width": 2})),
 ], image={"shape": "rounded", "radius": 24, "gradient": {"from": "#3a2b8f", "to": "#1d1456"}})
 def big(text, a, b, size=(640, 150), fs=96):
     return framed(text.replace(" ", "").replace("!", ""), R((0, 0), size), [
