@@ -56,6 +56,18 @@ std::uint64_t PixelsAt(int height) {
 }  // namespace
 
 std::optional<SourceStamp> StampOf(const std::string& path) {
+#ifdef DABBLY_CAN_MAP_FILES
+    // One call where the system has it (a screen stamps every picture and template it loads).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+#if defined(__APPLE__)
+    const auto& t = st.st_mtimespec;
+#else
+    const auto& t = st.st_mtim;
+#endif
+    return SourceStamp{static_cast<std::uint64_t>(st.st_size),
+                       static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec)};
+#else
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec) return std::nullopt;
@@ -63,6 +75,7 @@ std::optional<SourceStamp> StampOf(const std::string& path) {
     if (ec) return std::nullopt;
     return SourceStamp{static_cast<std::uint64_t>(size),
                        static_cast<std::int64_t>(modified.time_since_epoch().count())};
+#endif
 }
 
 std::string BakedPictureFile(const std::string& folder, const std::string& key) {

@@ -21,7 +21,7 @@ struct Pixels;
 // source as before.
 struct SourceStamp {
     std::uint64_t size = 0;
-    std::int64_t modified = 0;  // the file system's clock, in its own units
+    std::int64_t modified = 0;  // in nanoseconds where the system says (else the file system's own units)
     bool operator==(const SourceStamp&) const = default;
 };
 // The stamp of the file at `path`; nothing when it cannot be read.
