@@ -244,6 +244,19 @@ TEST_F(PlannerFixture, DiamondNumberIsAmongTheFirstFifteenWhileThePlayerHoldsNon
     EXPECT_EQ(*places.rbegin(), 14);
 }
 
+// With a diamond on more than one card, the first card's is the one moved up.
+TEST_F(PlannerFixture, TheFirstCardsDiamondIsTheOneMovedUp) {
+    for (int seed = 0; seed < 20; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(500 + seed));
+        planner.Deal(3);
+        planner.cards[1]->GetNode(0, 1)->SetNodeItemType(ItemType::Diamond, false);
+        planner.cards[2]->GetNode(1, 0)->SetNodeItemType(ItemType::Diamond, false);
+        D::SetplayerGameDiamonCount(0);
+        planner.GetBingoNumber2(seed % 3);
+        EXPECT_EQ(planner.lastPlan().diamondNumber, planner.cards[1]->GetNode(0, 1)->number);
+    }
+}
+
 TEST(VdioBingoNumberPlanner, HelpersKeepNumbersAndDropRepeats) {
     test::Harness h;
     EXPECT_FALSE(VdioBingoNumberPlanner::NumbersBallToNumberList(nullptr).has_value());
