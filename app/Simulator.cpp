@@ -88,6 +88,7 @@ struct SimulatedRound {
     std::array<std::array<std::int8_t, 4>, 76> cellOf{};
     std::array<std::uint8_t, 25> deal{};
     std::vector<int> balls;
+    eng::ManualWallClock* wall = nullptr;  // the player's day, moved on round by round
 };
 
 
@@ -215,7 +216,7 @@ void PlayOneRound(SimulatedRound& round, int cards, int bet, PlanResult& r) {
     R::BonusPoolCashedOut();
     // A round takes about three minutes of the player's day: 29 balls at the default 4 s, the 45 s grace
     // clock and the screens around it.
-    if (auto* wall = rt.manualWallClock()) wall->AdvanceSeconds(kRoundSeconds);
+    if (round.wall) round.wall->AdvanceSeconds(kRoundSeconds);
     ++r.rounds;
     Bump(r.targets, target);
     Bump(r.counted, total);
@@ -564,6 +565,7 @@ std::optional<PlanResult> RunPlanRounds(const SimulateOptions& o, std::shared_pt
         PlayerGlobalData::UseGameLevelData(table);
         PlayerGlobalData::gameNowrRoomId() = o.room;
         SimulatedRound round;
+        round.wall = rt.manualWallClock();
         PlanResult& r = perPlayer[static_cast<std::size_t>(p)];
         const long long mine = ShareOf(o.rounds, players, p);
         for (long long i = 0; i < mine; ++i) {

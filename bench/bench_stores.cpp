@@ -1,7 +1,9 @@
 // The data-store calls a round makes, at the rate the simulator makes them: dealing card columns,
-// drawing the target count, reading counters and changing the power-up inventory.
+// drawing the target count, reading counters and changing the power-up inventory, and all the store
+// calls of one simulated plan round.
 #include <benchmark/benchmark.h>
 
+#include "bingo/BingoRoundRules.h"
 #include "bingo/PlayerDataMannager.h"
 #include "engine/Runtime.h"
 #include "profile/PlayerGlobalData.h"
@@ -83,6 +85,39 @@ void BM_RoundBookkeeping(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoundBookkeeping);
+
+// What one simulated plan round asks of the stores, in its order: the bet and the stake, the pool's day
+// window, the target draw, the pool's booking, the summary's pay and the pool's cash-out. Arg 0 is the
+// simulator's plain table (saved texts made only when read), arg 1 a store with a database behind it
+// (every change written through), for scale.
+void BM_PlanRoundStores(benchmark::State& state) {
+    using D = PlayerDataMannager;
+    using R = BingoRoundRules;
+    eng::Runtime::Options o = Fixture::Options();
+    o.prefsPath = state.range(0) == 0 ? "" : ":memory:";
+    eng::Runtime rt(o);
+    eng::Runtime::Scope scope(rt);
+    rt.echoLog = false;
+    PlayerGlobalData::gameNowrRoomId() = 1;
+    D::SetPlayerGetFirstGetGameDiamonTime(PlayerGlobalData::NowTicksText());  // the pool grows
+    for (auto _ : state) {
+        R::ResetRoundData();
+        R::SetRoundBet(4, 1);
+        if (!R::CanPayStake()) PlayerGlobalData::SetPlayerDiamonCount(4);
+        R::PayStake();
+        benchmark::DoNotOptimize(R::CloseBonusPoolWindowIfOver(rt.NowTicks()));
+        benchmark::DoNotOptimize(D::NowPlayerNeedGetBingoCount(4));
+        benchmark::DoNotOptimize(D::playerGameDiamonCount());
+        R::GrowBonusPool(40 * R::kPoolCoinsPerDaub);
+        D::getAllBingoCount() = 2;
+        PlayerGlobalData::getXpForNowBureau() = 120;
+        PlayerGlobalData::getCoinForNowBureau() = 80;
+        benchmark::DoNotOptimize(R::PayRoundSummary(rt.random));
+        benchmark::DoNotOptimize(R::BonusPoolCashedOut());
+        if (rt.logLines.size() > 1000) rt.logLines.clear();
+    }
+}
+BENCHMARK(BM_PlanRoundStores)->Arg(0)->Arg(1);
 }  // namespace
 
 BENCHMARK_MAIN();

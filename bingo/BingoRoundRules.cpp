@@ -134,25 +134,38 @@ constexpr auto kBitOfRank = [] {
     return t;
 }();
 
-// A uniformly drawn set bit of a mask of up to 32 cells, or -1 (and no draw) when none is set: the draw's
-// rank among the set bits, found from the running counts of the mask's bytes instead of a step per bit.
-inline int PickSetBit(std::uint32_t mask, eng::Random& random) {
-    std::uint32_t x = mask - ((mask >> 1) & 0x55555555u);
-    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0fu;
-    const std::uint32_t upTo = x * 0x01010101u;  // byte k: the set bits in bytes 0..k
-    const int n = static_cast<int>(upTo >> 24);
-    if (n == 0) return -1;
-    std::uint32_t rank = static_cast<std::uint32_t>(random.Range(0, n));
-    // The bytes whose running count is at most the rank lie wholly below the wanted bit.
-    int byte = 0;
-    for (int k = 0; k < 3; ++k) byte += ((upTo >> (8 * k)) & 0xffu) <= rank;
-    if (byte > 0) rank -= (upTo >> (8 * (byte - 1))) & 0xffu;
-    return 8 * byte + kBitOfRank[(mask >> (8 * byte)) & 0xffu][rank];
-}
+// A card's free cells (bit i = cell i) while items land on it, with the running bit counts of the mask's
+// bytes kept beside it (byte k: the set bits in bytes 0..k). A pick is the draw's rank among the set bits,
+// found from those counts instead of a step per bit; taking a cell only lowers the counts from its byte up.
+struct FreeCells {
+    explicit FreeCells(std::uint32_t cells = 0) : mask(cells) {
+        std::uint32_t x = cells - ((cells >> 1) & 0x55555555u);
+        x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0fu;
+        upTo = x * 0x01010101u;
+    }
+    // A uniformly drawn free cell, or -1 (and no draw) when none is left.
+    int Pick(eng::Random& random) const {
+        const int n = static_cast<int>(upTo >> 24);
+        if (n == 0) return -1;
+        const auto rank = static_cast<std::uint32_t>(random.Range(0, n));
+        // Byte k's top bit: whether its running count is at most the rank, i.e. the bit lies above byte k.
+        // Counts only grow from byte to byte, so those bytes come first.
+        const std::uint32_t below = ((rank * 0x01010101u) | 0x80808080u) - upTo;
+        const int byte = std::countr_zero(~below & 0x80808080u) >> 3;
+        const std::uint32_t before = ((upTo << 8) >> (8 * byte)) & 0xffu;
+        return 8 * byte + kBitOfRank[(mask >> (8 * byte)) & 0xffu][rank - before];
+    }
+    void Take(int cell) {
+        mask &= ~(1u << cell);
+        upTo -= 0x01010101u << (8 * (cell >> 3));
+    }
+    std::uint32_t mask;
+    std::uint32_t upTo = 0;
+};
 }  // namespace
 
-int BingoRoundRules::PickFreeCell(std::uint32_t freeCells, eng::Random& random) { return PickSetBit(freeCells, random); }
+int BingoRoundRules::PickFreeCell(std::uint32_t freeCells, eng::Random& random) { return FreeCells(freeCells).Pick(random); }
 
 int BingoRoundRules::BonusPoolDiamondChance(int held) {
     static constexpr int kChance[5] = {100, 30, 10, 2, 2};
@@ -216,17 +229,17 @@ BingoRoundRules::StartItems BingoRoundRules::GameStartItems(std::span<RaltoGird*
     // Without hooks every cell is set here, so each card's free cells are read once (after its centre, and
     // nothing but this card's items changes them after) and kept as items land: the same choices as one
     // FreeItemCell per item makes.
-    std::uint32_t freeCells[kMostCards] = {};
+    FreeCells freeCells[kMostCards];
     auto centre = [&](int c) {
         daubCentre(c);
-        if (RaltoGird* g = card(c)) freeCells[c] = FreeCellMask(*g);
+        if (RaltoGird* g = card(c)) freeCells[c] = FreeCells(FreeCellMask(*g));
     };
     auto place = [&](int c, ItemType type) {
-        const int at = PickSetBit(freeCells[c], random);
+        const int at = freeCells[c].Pick(random);
         if (at < 0) return;
         BingoGirdNode& cell = card(c)->allNewGirdNodes()[static_cast<std::size_t>(at)];
         cell.SetNodeItemType(type, false);
-        if (cell.itemType != ItemType::None) freeCells[c] &= ~(1u << at);
+        if (cell.itemType != ItemType::None) freeCells[c].Take(at);
     };
     return LayStartItems(count, diamondAllowed, random, centre, place);
 }

@@ -56,6 +56,18 @@ std::uint64_t PixelsAt(int height) {
 }  // namespace
 
 std::optional<SourceStamp> StampOf(const std::string& path) {
+#ifdef DABBLY_CAN_MAP_FILES
+    // One call where the system has it (a screen stamps every picture and template it loads).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+#if defined(__APPLE__)
+    const auto& t = st.st_mtimespec;
+#else
+    const auto& t = st.st_mtim;
+#endif
+    return SourceStamp{static_cast<std::uint64_t>(st.st_size),
+                       static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec)};
+#else
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec) return std::nullopt;
@@ -63,6 +75,7 @@ std::optional<SourceStamp> StampOf(const std::string& path) {
     if (ec) return std::nullopt;
     return SourceStamp{static_cast<std::uint64_t>(size),
                        static_cast<std::int64_t>(modified.time_since_epoch().count())};
+#endif
 }
 
 std::string BakedPictureFile(const std::string& folder, const std::string& key) {
@@ -161,8 +174,8 @@ BakedPicture::~BakedPicture() {
 #endif
 }
 
-int BakePictures(const std::string& assets, const std::string& folder,
-                 const std::function<void(const std::string&)>& report) {
+int BakeAssets(const std::string& assets, const std::string& folder, const std::vector<std::string>& extensions,
+               const std::string& suffix, const BakeOne& bake, const std::function<void(const std::string&)>& report) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -171,10 +184,6 @@ int BakePictures(const std::string& assets, const std::string& folder,
     }
     int failed = 0;
     std::set<std::string> made;
-    auto fail = [&](const std::string& what) {
-        report(what);
-        ++failed;
-    };
     // The same keys as the game's index of the assets folder: the path under it, in lower case.
     const fs::path root(assets);
     std::error_code walk;
@@ -183,46 +192,63 @@ int BakePictures(const std::string& assets, const std::string& folder,
         if (!it->is_regular_file(ec)) continue;
         std::string key = it->path().lexically_relative(root).generic_string();
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        const auto ends = [&key](const char* ext) { return key.size() > 4 && key.compare(key.size() - 4, 4, ext) == 0; };
-        if (!ends(".png") && !ends(".jpg")) continue;
+        const bool wanted = std::any_of(extensions.begin(), extensions.end(), [&key](const std::string& ext) {
+            return key.size() > ext.size() && key.compare(key.size() - ext.size(), ext.size(), ext) == 0;
+        });
+        if (!wanted) continue;
         const std::string source = it->path().string();
         const auto stamp = StampOf(source);
         std::ifstream in(source, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!stamp || !in) {
-            fail(source + ": cannot be read");
+            report(source + ": cannot be read");
+            ++failed;
             continue;
         }
-        std::string why;
-        const SpritePtr sprite = DecodePicture(bytes, key, &why);
-        const std::shared_ptr<const soft::Pixels> pixels = sprite ? sprite->pixels() : nullptr;
-        if (!pixels) {
-            fail(source + ": " + why);
-            continue;
-        }
-        const std::string out = BakedPictureFile(folder, key), part = out + ".part";
+        const std::string out = folder + "/" + key + suffix, part = out + ".part";
         fs::create_directories(fs::path(out).parent_path(), ec);
-        if (!WriteBakedPicture(part, *pixels, *stamp, &why)) {
-            fail(source + ": " + why);
-            continue;
+        std::string why;
+        const BakeResult result = bake(bytes, key, *stamp, part, &why);
+        if (result == BakeResult::Baked) {
+            fs::rename(part, out, ec);
+            if (!ec) {
+                made.insert(fs::path(out).lexically_normal().string());
+                continue;
+            }
+            why = "cannot be stored as " + out + ": " + ec.message();
         }
-        fs::rename(part, out, ec);
-        if (ec) {
-            fail(source + ": cannot be stored as " + out + ": " + ec.message());
-            continue;
+        fs::remove(part, ec);
+        if (result != BakeResult::Skipped) {
+            report(source + ": " + why);
+            ++failed;
         }
-        made.insert(fs::path(out).lexically_normal().string());
     }
-    if (walk) fail("cannot read all of " + assets + ": " + walk.message());
-    // What no picture is baked into any more goes, so the folder holds exactly this build's pictures.
+    if (walk) {
+        report("cannot read all of " + assets + ": " + walk.message());
+        ++failed;
+    }
+    // What nothing is baked into any more goes, so the folder holds exactly this build's bakes.
     std::vector<fs::path> gone;
     for (auto it = fs::recursive_directory_iterator(folder, walk); !walk && it != fs::recursive_directory_iterator();
          it.increment(walk))
-        if (it->is_regular_file(ec) && it->path().extension() == ".pixels" &&
+        if (it->is_regular_file(ec) && it->path().string().size() > suffix.size() &&
+            it->path().string().compare(it->path().string().size() - suffix.size(), suffix.size(), suffix) == 0 &&
             !made.count(it->path().lexically_normal().string()))
             gone.push_back(it->path());
     for (const fs::path& p : gone) fs::remove(p, ec);
     return failed;
+}
+
+int BakePictures(const std::string& assets, const std::string& folder,
+                 const std::function<void(const std::string&)>& report) {
+    auto bake = [](const std::string& bytes, const std::string& key, const SourceStamp& stamp,
+                   const std::string& out, std::string* why) {
+        const SpritePtr sprite = DecodePicture(bytes, key, why);
+        const std::shared_ptr<const soft::Pixels> pixels = sprite ? sprite->pixels() : nullptr;
+        if (!pixels) return BakeResult::Failed;
+        return WriteBakedPicture(out, *pixels, stamp, why) ? BakeResult::Baked : BakeResult::Failed;
+    };
+    return BakeAssets(assets, folder, {".png", ".jpg"}, ".pixels", bake, report);
 }
 
 std::unique_ptr<soft::Pixels> BakedPicture::Pixels() const {

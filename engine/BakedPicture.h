@@ -4,13 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 namespace soft {
 struct Pixels;
 }
 
-// A packaged picture decoded at build time (tools/bake_pictures) into a file of the renderer's own pixels,
+// A packaged picture decoded at build time (tools/bake_assets) into a file of the renderer's own pixels,
 // rows measured: the game maps it and draws from the mapped file as it is, instead of reading, inflating
 // and unfiltering the PNG and measuring every row again at each start. Only the pages a draw touches are
 // read, and they come from the file cache, never from fresh memory.
@@ -20,7 +21,7 @@ struct Pixels;
 // source as before.
 struct SourceStamp {
     std::uint64_t size = 0;
-    std::int64_t modified = 0;  // the file system's clock, in its own units
+    std::int64_t modified = 0;  // in nanoseconds where the system says (else the file system's own units)
     bool operator==(const SourceStamp&) const = default;
 };
 // The stamp of the file at `path`; nothing when it cannot be read.
@@ -56,6 +57,16 @@ private:
 // cannot be baked is reported through `report` (the game then decodes it itself). Returns how many failed.
 int BakePictures(const std::string& assets, const std::string& folder,
                  const std::function<void(const std::string&)>& report);
+
+// The walk every bake takes: for each file under `assets` whose lower-case path (its key) ends in one of
+// `extensions`, `bake` writes the bake of its bytes to the file it is given; it lands as
+// folder/<key><suffix>. Files with that suffix that nothing was baked into are removed. Each failure is
+// reported; returns how many there were.
+enum class BakeResult { Baked, Skipped, Failed };
+using BakeOne = std::function<BakeResult(const std::string& bytes, const std::string& key, const SourceStamp& stamp,
+                                         const std::string& out, std::string* why)>;
+int BakeAssets(const std::string& assets, const std::string& folder, const std::vector<std::string>& extensions,
+               const std::string& suffix, const BakeOne& bake, const std::function<void(const std::string&)>& report);
 
 // The file name under a folder of baked pictures for the packaged picture whose lower-case path under the
 // assets folder is `key` ("sprite/bingoxiaochu/gamebg/1.png").

@@ -1,29 +1,39 @@
 #include "engine/Json.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace eng {
 namespace {
 // The depth of the deepest thing in a JSON text, counted as the parser's callbacks count it: a container's
-// start by the containers around it, a key or a plain value by the containers it sits in. Exact for valid
-// JSON (anything else the parser refuses anyway). One quick pass, instead of a callback for every part.
+// start by the containers around it, a key or a plain value by the containers it sits in (so a container
+// with anything in it reaches one deeper than its start). Exact for valid JSON (anything else the parser
+// refuses anyway). One quick pass that looks only at brackets and quotes, instead of a callback for every
+// part.
 int DeepestPart(std::string_view text) {
+    static constexpr auto kMarks = [] {
+        std::array<bool, 256> m{};
+        for (unsigned char c : {'{', '[', '}', ']', '"'}) m[c] = true;
+        return m;
+    }();
+    const char* p = text.data();
+    const char* const end = p + text.size();
     int open = 0, deepest = 0;
-    for (std::size_t i = 0, n = text.size(); i < n; ++i) {
-        switch (text[i]) {
-            case ' ': case '\t': case '\n': case '\r': case ',': case ':': break;
-            case '{': case '[':
-                deepest = std::max(deepest, open);
-                ++open;
-                break;
-            case '}': case ']': --open; break;
-            case '"':
-                deepest = std::max(deepest, open);
-                for (++i; i < n && text[i] != '"'; ++i)
-                    if (text[i] == '\\') ++i;
-                break;
-            default: deepest = std::max(deepest, open); break;
+    while (p < end) {
+        const char c = *p++;
+        if (!kMarks[static_cast<unsigned char>(c)]) continue;
+        if (c == '"') {
+            for (; p < end && *p != '"'; ++p)
+                if (*p == '\\') ++p;
+            ++p;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, open++);
+            const char* q = p;
+            while (q < end && (*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t')) ++q;
+            if (q < end && *q != '}' && *q != ']') deepest = std::max(deepest, open);
+        } else {
+            --open;
         }
     }
     return deepest;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/BakedPicture.h"
+#include "engine/BakedTemplate.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
@@ -120,8 +121,9 @@ Resources::Resources(std::string root, bool index) : root_(root.empty() ? Defaul
     if (index) Index();
     if (root.empty()) {
         std::error_code ec;
-        std::string baked = platform::ExecutableDir() + "/baked-pictures";
-        if (fs::is_directory(baked, ec)) bakedFolder_ = std::move(baked);
+        const std::string beside = platform::ExecutableDir();
+        if (fs::is_directory(beside + "/baked-pictures", ec)) bakedFolder_ = beside + "/baked-pictures";
+        if (fs::is_directory(beside + "/baked-templates", ec)) bakedTemplateFolder_ = beside + "/baked-templates";
     }
 }
 
@@ -169,9 +171,27 @@ std::optional<std::string> Resources::LoadText(const std::string& path) const {
     return ss.str();
 }
 
+std::optional<std::string> Resources::LoadBakedTemplate(const std::string& key, const std::string& file,
+                                                        const std::string& name) {
+    if (bakedTemplateFolder_.empty()) return std::nullopt;
+    auto stamp = StampOf(file);
+    if (!stamp) return std::nullopt;
+    std::string why;
+    auto text = ReadBakedTemplate(BakedTemplateFile(bakedTemplateFolder_, key), *stamp, &why);
+    if (!text) {
+        // A template changed since the build is read from its file, as every template is without a build.
+        if (why != "none" && why != "stale") Log("resources: baked template of " + name + " refused (" + why + ")");
+        return std::nullopt;
+    }
+    ++bakedTemplateLoads_;
+    return text;
+}
+
 std::shared_ptr<const Json> Resources::LoadTemplate(const std::string& path) {
     // Read from disk every time: only the screen manager decides what to hold on to.
-    auto text = LoadText(path);
+    std::optional<std::string> text;
+    if (auto* entry = FindEntry(path, {".json", ".txt", ".bytes"})) text = LoadBakedTemplate(entry->first, entry->second, path);
+    if (!text) text = LoadText(path);
     if (!text) {
         // Once per screen and run: a button pressed again must not repeat it.
         if (missingTemplates_.insert(Lower(path)).second)

@@ -29,6 +29,10 @@ public:
     void UseBakedPictures(std::string folder) { bakedFolder_ = std::move(folder); }
     const std::string& bakedPictures() const { return bakedFolder_; }
     std::size_t bakedLoads() const { return bakedLoads_; }  // pictures taken from that folder so far
+    // The same for templates (engine/BakedTemplate.h): a bake of the template file that is here now is
+    // parsed instead of it. The packaged assets use "baked-templates" beside the program when there is one.
+    void UseBakedTemplates(std::string folder) { bakedTemplateFolder_ = std::move(folder); }
+    std::size_t bakedTemplateLoads() const { return bakedTemplateLoads_; }
     std::size_t templateLoads() const { return templateLoads_; }
     // Finds assets/ next to the program, then the source tree's.
     static std::string DefaultRoot();
@@ -40,11 +44,13 @@ private:
                                                                const std::vector<std::string>& exts) const;
     SpritePtr LoadBakedSprite(const std::string& key, const std::string& file, const std::string& name);
     std::string root_;
-    std::string bakedFolder_;
+    std::string bakedFolder_, bakedTemplateFolder_;
+    std::optional<std::string> LoadBakedTemplate(const std::string& key, const std::string& file,
+                                                 const std::string& name);
     std::unordered_map<std::string, std::string> index_;  // lower-case relative path -> real path
     std::unordered_map<std::string, SpritePtr> sprites_;
     std::unordered_set<std::string> missingTemplates_;  // already reported
     std::size_t templateLoads_ = 0;
-    std::size_t bakedLoads_ = 0;
+    std::size_t bakedLoads_ = 0, bakedTemplateLoads_ = 0;
 };
 }  // namespace eng

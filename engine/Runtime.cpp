@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 
 #include "engine/GuardedCall.h"
 #include "engine/Log.h"
@@ -43,14 +44,26 @@ Runtime::~Runtime() {
     nextFrame_.clear();
     wakes_.clear();
     // One at a time, so a value whose destructor asks for another still finds those not yet gone.
-    for (std::size_t i = statics_.size(); i-- > 0;) statics_[i].reset();
+    for (std::size_t i = statics_.size(); i-- > 0;) {
+        if (i < kQuickStatics) quickStatics_[i] = nullptr;
+        statics_[i].reset();
+    }
     statics_.clear();
+    quickStatics_.fill(nullptr);
     services_.clear();
 }
 
-std::size_t Runtime::NewStaticsSlot() {
-    static std::atomic<std::size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
+std::size_t Runtime::TakeStaticsSlot(std::atomic<std::size_t>& slot) {
+    static std::mutex taking;
+    static std::size_t next = 0;
+    // Under a lock, so that two threads taking a type's first slot at once agree on it.
+    std::lock_guard<std::mutex> lock(taking);
+    std::size_t mine = slot.load(std::memory_order_relaxed);
+    if (mine == kNoSlot) {
+        mine = next++;
+        slot.store(mine, std::memory_order_relaxed);
+    }
+    return mine;
 }
 
 void Runtime::ForgetOnThisThread() {

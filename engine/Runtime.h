@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -80,10 +82,13 @@ public:
     // Class-wide values of T, made on first use and kept for the runtime's life.
     template <class T>
     T& Statics() {
-        const std::size_t slot = StaticsSlot<T>();
-        if (slot < statics_.size())
+        const std::size_t slot = staticsSlot_<T>.load(std::memory_order_relaxed);
+        if (slot < kQuickStatics) [[likely]] {
+            if (void* made = quickStatics_[slot]) return *static_cast<T*>(made);
+        } else if (slot < statics_.size()) {
             if (void* made = statics_[slot].get()) return *static_cast<T*>(made);
-        return MakeStatics<T>(slot);
+        }
+        return MakeStatics<T>();
     }
     // Optional services the app installs (audio backend, native bridge, ...), by interface type.
     template <class T>
@@ -159,24 +164,30 @@ private:
     std::unique_ptr<WallClock> wallClock_;
     static inline thread_local Runtime* current_ = nullptr;  // this thread's current runtime
     // Class-wide values are read on every property access (thousands of times per simulated round), so
-    // each type gets a slot number once per process and the runtime keeps its values in a plain array.
-    static std::size_t NewStaticsSlot();
+    // each type gets a slot number once per process, on its first use (kNoSlot until then: a constant, so
+    // reading it needs no initialisation check), and the runtime keeps its values in a plain array. The
+    // first slots also have a fixed table of bare pointers: a read is one load and one test.
+    static constexpr std::size_t kNoSlot = ~std::size_t{0};
+    static constexpr std::size_t kQuickStatics = 64;
     template <class T>
-    static std::size_t StaticsSlot() {
-        static const std::size_t slot = NewStaticsSlot();
-        return slot;
-    }
+    static inline std::atomic<std::size_t> staticsSlot_{kNoSlot};
+    // The slot of a type asking for its first one (threads racing here agree on one).
+    static std::size_t TakeStaticsSlot(std::atomic<std::size_t>& slot);
     // Out of line: inlined, its set-up would make every caller's fast path save and restore registers.
     template <class T>
-    [[gnu::noinline]] T& MakeStatics(std::size_t slot) {
+    [[gnu::noinline]] T& MakeStatics() {
+        std::size_t slot = staticsSlot_<T>.load(std::memory_order_relaxed);
+        if (slot == kNoSlot) slot = TakeStaticsSlot(staticsSlot_<T>);
         // Made before it is stored: T's constructor may ask for other class-wide values and grow the array.
         auto made = std::make_shared<T>();
         T& value = *made;
         if (slot >= statics_.size()) statics_.resize(slot + 1);
         statics_[slot] = std::move(made);
+        if (slot < kQuickStatics) quickStatics_[slot] = &value;
         return value;
     }
     std::vector<std::shared_ptr<void>> statics_;
+    std::array<void*, kQuickStatics> quickStatics_{};  // statics_[i].get() for the first slots
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<Node>> roots_;
     std::vector<const Node*> persistent_;

@@ -1,6 +1,7 @@
 target_sources(dabbly_engine PRIVATE
   engine/AudioBackend.cpp
   engine/BakedPicture.cpp
+  engine/BakedTemplate.cpp
   engine/Clock.cpp
   engine/Component.cpp
   engine/GuardedCall.cpp

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "engine/Action.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -272,5 +276,65 @@ TEST(Runtime, DestroyingTheCurrentRuntimeNeverLeavesItCurrent) {
         }
         EXPECT_EQ(Runtime::CurrentOrNull(), &outer);
         EXPECT_EQ(outer.logLines.back(), "after the inner runtime is gone");
+    }
+}
+
+namespace {
+template <int N>
+struct ClassWide {
+    int value = N;
+};
+template <int... N>
+void SetClassWide(Runtime& rt, int base, std::integer_sequence<int, N...>) {
+    ((rt.Statics<ClassWide<N>>().value = base + N), ...);
+}
+template <int... N>
+std::vector<int> ClassWideValues(Runtime& rt, std::integer_sequence<int, N...>) {
+    return {rt.Statics<ClassWide<N>>().value...};
+}
+std::vector<int> Expected(int base, int count) {
+    std::vector<int> v;
+    for (int i = 0; i < count; ++i) v.push_back(base + i);
+    return v;
+}
+// Made while it is being made: its constructor asks for class-wide values not made yet.
+struct MadeWithOthers {
+    int seen = Runtime::Current().Statics<ClassWide<500>>().value + Runtime::Current().Statics<ClassWide<501>>().value;
+};
+}  // namespace
+
+// Class-wide values belong to their runtime, however many classes have them (more than have a place in the
+// quick table), in whatever order they are first asked for, and on several threads at once.
+TEST(Runtime, ClassWideValuesAreEachRuntimesOwn) {
+    constexpr int kClasses = 100;
+    const auto classes = std::make_integer_sequence<int, kClasses>();
+    Runtime a, b;
+    ClassWide<0>& first = a.Statics<ClassWide<0>>();
+    SetClassWide(a, 1000, classes);
+    EXPECT_EQ(ClassWideValues(b, classes), Expected(0, kClasses)) << "b starts with its own, new values";
+    SetClassWide(b, 2000, classes);
+    EXPECT_EQ(ClassWideValues(a, classes), Expected(1000, kClasses));
+    EXPECT_EQ(&a.Statics<ClassWide<0>>(), &first) << "a value stays where it was made";
+    {
+        Runtime::Scope scope(a);
+        EXPECT_EQ(a.Statics<MadeWithOthers>().seen, 1001);
+        EXPECT_EQ(a.Statics<ClassWide<501>>().value, 501);
+    }
+
+    // Threads that ask for classes nobody asked for before, at the same time, each in its own runtime.
+    const auto fresh = std::integer_sequence<int, 300, 301, 302, 303, 304, 305, 306, 307>();
+    std::vector<std::vector<int>> seen(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            Runtime mine;
+            SetClassWide(mine, 10'000 * (t + 1), fresh);
+            seen[static_cast<std::size_t>(t)] = ClassWideValues(mine, fresh);
+        });
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < 4; ++t) {
+        std::vector<int> want;
+        for (int n = 300; n < 308; ++n) want.push_back(10'000 * (t + 1) + n);
+        EXPECT_EQ(seen[static_cast<std::size_t>(t)], want) << "thread " << t;
     }
 }
