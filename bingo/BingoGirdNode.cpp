@@ -54,39 +54,12 @@ void BingoGirdNode::HideSmallTool() {
         if (eng::Node* tool = item->Find(m_SmallToolsName)) tool->SetActive(false);
 }
 
-void BingoGirdNode::SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation) {
-    if (itemState == ItemState::Selected && m_MarkShown) return;
-    itemState = ItemState::Selected;
-    // A cell pays once per round: the auto-daub's silent mark and the visible daub after it are one daub,
-    // and a cell whose mark a completed pattern hid must not pay again when it is daubed once more.
-    const bool credit = isDoSelectDefatThing && !m_Credited;
-    if (!girdItem.Expired() || !text.Expired() || !seleced.Expired())
-        return DaubOnScreen(isShow, credit, isShowSmallToolsAnimation);
-    // A cell without objects (headless, thousands a second in the simulator): its steps on screen come
-    // down to what would show, which nothing reads while the credit is booked, so they go first and the
-    // credit last.
-    if (isShow && itemType != ItemType::BingoEffect) {
-        m_LabelShown = false;
-        m_MarkShown = true;
-    }
-    if (credit) {
-        m_Credited = true;
-        DoSelectNodeDefatThing();
-    }
-}
-
 void BingoGirdNode::DaubOnScreen(bool isShow, bool credit, bool isShowSmallToolsAnimation) {
     if (credit) {
         m_Credited = true;
         DoSelectNodeDefatThing();
     }
     DoRealNodeSelectd(isShow, credit, isShowSmallToolsAnimation);
-}
-
-void BingoGirdNode::DoSelectNodeDefatThing() {
-    // Every daub earns experience; most cells carry nothing else, so the items' bookings stay out of the way.
-    PlayerGlobalData::getXpForNowBureau() += itemType == ItemType::Xp ? 20 : 1;
-    if (itemType != ItemType::None && itemType != ItemType::Xp) BookItemCredit();
 }
 
 void BingoGirdNode::BookItemCredit() {

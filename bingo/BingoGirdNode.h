@@ -2,6 +2,7 @@
 #include "bingo/BingoTypes.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "profile/PlayerGlobalData.h"
 #include "widgets/GirdNode.h"
 
 namespace eng {
@@ -64,9 +65,32 @@ public:
     // The daub. A cell already daubed with its mark showing is left alone; one marked without showing
     // (an auto-daub's first step) goes through again. The reward is credited on the first daub that asks
     // for it and never again for this cell.
-    void SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation);
-    // Books the reward of the cell's item into the round's counters.
-    void DoSelectNodeDefatThing();
+    // Inline: a simulated round daubs some fifty cells, each a headless cell's few steps.
+    void SetNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowSmallToolsAnimation) {
+        if (itemState == ItemState::Selected && m_MarkShown) return;
+        itemState = ItemState::Selected;
+        // A cell pays once per round: the auto-daub's silent mark and the visible daub after it are one daub,
+        // and a cell whose mark a completed pattern hid must not pay again when it is daubed once more.
+        const bool credit = isDoSelectDefatThing && !m_Credited;
+        if (!girdItem.Expired() || !text.Expired() || !seleced.Expired())
+            return DaubOnScreen(isShow, credit, isShowSmallToolsAnimation);
+        // A cell without objects (headless): its steps on screen come down to what would show, which
+        // nothing reads while the credit is booked, so they go first and the credit last.
+        if (isShow && itemType != ItemType::BingoEffect) {
+            m_LabelShown = false;
+            m_MarkShown = true;
+        }
+        if (credit) {
+            m_Credited = true;
+            DoSelectNodeDefatThing();
+        }
+    }
+    // Books the reward of the cell's item into the round's counters. Every daub earns experience; most
+    // cells carry nothing else, so the items' bookings stay out of the way.
+    void DoSelectNodeDefatThing() {
+        PlayerGlobalData::getXpForNowBureau() += itemType == ItemType::Xp ? 20 : 1;
+        if (itemType != ItemType::None && itemType != ItemType::Xp) BookItemCredit();
+    }
     void DoRealNodeSelectd(bool isShow, bool isDoSelectDefatThing, bool isShowAnimation);
     void PlaySoundByType() const;
     // The daub sound of an item, or null for items that play none.

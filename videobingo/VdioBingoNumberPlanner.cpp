@@ -75,7 +75,8 @@ using NumberFlags = std::array<std::uint8_t, kBoardNumbers + 1>;
 // A daub mask per card, side by side: the compiler keeps the four in one vector register.
 using CardMasks = std::array<std::uint32_t, kMaxPlanCards>;
 // For each board number, its cell on each 5 x 5 card as a bit of that card's daub mask (0 where it has none).
-using CellsOfNumber = std::array<CardMasks, kBoardNumbers + 1>;
+// Flat, lane c of number n at [n * kMaxPlanCards + c], so that a card's cells are written with one index.
+using CellsOfNumber = std::array<std::uint32_t, (kBoardNumbers + 1) * kMaxPlanCards>;
 constexpr CellsOfNumber kNoCells{};
 
 // The ball list being built: at most 29 different board numbers, a flag for each number it holds, and the
@@ -98,7 +99,7 @@ struct BallList {
         daubed = {};
     }
     void Daub(std::size_t n) {
-        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= of[n][c];
+        for (std::size_t c = 0; c < kMaxPlanCards; ++c) daubed[c] |= of[n * kMaxPlanCards + c];
     }
     // Appends a number 0..75 unless the list holds it already (0 always) or is full; whether it did.
     bool Push(int n) {
@@ -115,17 +116,23 @@ struct BallList {
     // registers (a flag written could be any of the members, as far as the compiler knows).
     template <class T>
     void PushAll(const T* numbers, int count) {
+        PushEach(count, [numbers](int i) { return static_cast<std::size_t>(numbers[i]); });
+    }
+    // The same for the numbers number(0) .. number(count - 1).
+    template <class Number>
+    void PushEach(int count, Number number) {
         const CellsOfNumber& cells = of;
-        int n = size;
+        auto n = static_cast<std::size_t>(size);  // unsigned: indexes without a sign extension each time
         CardMasks d = daubed;
-        for (int i = 0; i < count && n < kBalls; ++i) {
-            const auto v = static_cast<std::size_t>(numbers[i]);
+        for (int i = 0; i < count; ++i) {
+            if (n == kBalls) break;  // one test a number (written with the loop's, GCC tests both every time)
+            const std::size_t v = number(i);
             items[n] = static_cast<int>(v);
             n += has[v] ? 0 : 1;
             has[v] = 1;  // held now, whether it was before or not
-            for (std::size_t c = 0; c < kMaxPlanCards; ++c) d[c] |= cells[v][c];
+            for (std::size_t c = 0; c < kMaxPlanCards; ++c) d[c] |= cells[v * kMaxPlanCards + c];
         }
-        size = n;
+        size = static_cast<int>(n);
         daubed = d;
     }
 };
@@ -303,9 +310,9 @@ struct CardCells {
             const auto lane = static_cast<std::size_t>(c);
             centres[lane] = BingoPatterns::kCentreBit;
 #pragma GCC unroll 25
-            for (int i = 0; i < 25; ++i) of[cards[c].numbers[i]][lane] |= 1u << i;
+            for (int i = 0; i < 25; ++i) of[std::size_t{cards[c].numbers[i]} * kMaxPlanCards + lane] |= 1u << i;
         }
-        of[0] = CardMasks{};  // "no board number" is never called
+        for (std::size_t c = 0; c < kMaxPlanCards; ++c) of[c] = 0;  // "no board number" is never called
     }
 };
 
@@ -336,9 +343,8 @@ void AddKeyLine(const CardPlan& card, int slot, BallList& list, Coins& coins) {
     const KeyLines* lines = card.lines[slot];
     if (!lines) return;
     const auto l = static_cast<std::size_t>(coins.Toss());
-    std::uint8_t line[kLineLength];
-    for (int i = 0; i < lines->size[l]; ++i) line[i] = card.numbers[lines->positions[l][static_cast<std::size_t>(i)]];
-    list.PushAll(line, lines->size[l]);
+    const std::uint8_t* const at = lines->positions[l].data();
+    list.PushEach(lines->size[l], [&](int i) { return std::size_t{card.numbers[at[i]]}; });
 }
 
 // AddOtherNumber on arrays: the non-key pool (shuffled in place) dipped into up to a random depth, then,
@@ -353,16 +359,21 @@ void FillWithOthers(BallList& list, const NumberFlags& isKey, T* pool, int poolS
         list.PushAll(pool, end);
     }
     if (list.size < kBalls) {
-        std::uint8_t all[kBoardNumbers];
-        for (int i = 0; i < kBoardNumbers; ++i) all[i] = static_cast<std::uint8_t>(i + 1);
-        Planner::Shuffle(all, kBoardNumbers, random);
-        int n = 0;
+        constexpr auto kAllNumbers = [] {
+            std::array<std::uint8_t, kBoardNumbers> a{};
+            for (int i = 0; i < kBoardNumbers; ++i) a[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+            return a;
+        }();
+        std::array<std::uint8_t, kBoardNumbers> all = kAllNumbers;
+        Planner::Shuffle(all.data(), kBoardNumbers, random);
+        std::size_t n = 0;  // unsigned: indexes without a sign extension each time
+#pragma GCC unroll 15
         for (int i = 0; i < kBoardNumbers; ++i) {
             all[n] = all[i];
             n += isKey[all[i]] ? 0 : 1;
         }
-        Planner::Shuffle(all, n, random);
-        list.PushAll(all, n);
+        Planner::Shuffle(all.data(), static_cast<int>(n), random);
+        list.PushAll(all.data(), static_cast<int>(n));
     }
 }
 
@@ -377,7 +388,7 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
     for (int c = 0; c < count; ++c)
         for (int k = 0; k < cards[c].keyCount; ++k) isKey[static_cast<std::size_t>(cards[c].keyNumber[k])] = 1;
     std::uint8_t pool[kBoardNumbers + 1];
-    int poolSize = 0;
+    std::size_t poolSize = 0;
     NumberFlags taken = isKey;  // keys, numbers in the pool already, and "no board number"
     taken[0] = 1;
     auto add = [&](std::uint8_t n) {
@@ -426,7 +437,7 @@ void PlanBalls(CardPlan* cards, int count, int bingoCount, Planner::PlanReport& 
                 AddKeyLine(card, slot, list, coins);
             }
         }
-        FillWithOthers(list, isKey, pool, poolSize, random);
+        FillWithOthers(list, isKey, pool, static_cast<int>(poolSize), random);
         const int sum = noKeysNoBingo ? 0 : CountBingos(cards, count, cells, list);
         report.attempts = attempt;
         report.sum = sum;
