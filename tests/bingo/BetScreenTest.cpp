@@ -34,11 +34,13 @@ TEST(BetScreen, StakeIsCardsTimesBetAndPayLinesAreMultiplesOfTheBet) {
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(Shown(h, kBet + "/Content/YaZhuTip/BingModleList/Bingo" + std::to_string(i) + "/Number"),
                   std::to_string(3 * i));
-    // Up at the top step changes nothing; down goes one step.
+    // Up at the top step changes nothing, and remembers nothing; down goes one step and is remembered.
     ASSERT_TRUE(h.Tap(kBet + "/Content/YaZhuTip/UseCount/Add"));
     EXPECT_EQ(D::PerBitCardCount(), 3);
+    EXPECT_EQ(PlayerGlobalData::lastYaZhuLevel(), -1);
     ASSERT_TRUE(h.Tap(kBet + "/Content/YaZhuTip/UseCount/Reduce"));
     EXPECT_EQ(D::PerBitCardCount(), 2);
+    EXPECT_EQ(PlayerGlobalData::lastYaZhuLevel(), 1);
     EXPECT_EQ(Shown(h, kPlay + "/TotalBet"), "8");
     EXPECT_EQ(Shown(h, kBet + "/Content/YaZhuTip/UseCount/Count"), "2");
     EXPECT_EQ(D::playerLastCardCount(), 4);
@@ -66,6 +68,19 @@ TEST(BetScreen, TooFewDiamondsForTheStakeTakeNothingAndStartNothing) {
     EXPECT_EQ(PriteSlotPlayerDataMannager::playerNowSpinTime(), 0);
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::RaltoYaZhu));
     EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::Dating2UI));
+}
+
+// A room without a usable bet step offers a bet of 0: play takes nothing and counts no round.
+TEST(BetScreen, NoValidBetStartsNothing) {
+    test::Harness h({.startGame = true});
+    PlayerGlobalData::SetPlayerDiamonCount(30);
+    ASSERT_TRUE(OpenBetScreen(h));
+    D::PerBitCardCount() = 0;
+    ASSERT_TRUE(h.Tap(kPlay));
+    h.Step(1.5);
+    EXPECT_TRUE(h.Logged("bet screen: no valid bet for this room"));
+    EXPECT_EQ(PriteSlotPlayerDataMannager::playerNowSpinTime(), 0);
+    EXPECT_TRUE(UIManager::instance()->IsOpen(&UIType::RaltoYaZhu));
 }
 
 TEST(BetScreen, DiamondsEqualToTheStakeAreEnoughAndPlayIsTakenOnce) {
@@ -97,6 +112,15 @@ TEST(BetScreen, JackpotTicksUpAboutOncePerSecondAndIsKept) {
     EXPECT_LE(grown, 3 * 199);
     EXPECT_EQ(Shown(h, kBet + "/Content/YaZhuTip/DaJiang/DajiangObj/Text"),
               PlayerGlobalData::GetMonoyString(D::DaJiangNumber()));
+    // Once a second, not once in two: looked at every tenth of a second, six seconds bring five or six steps.
+    int ticks = 0, last = D::DaJiangNumber();
+    for (int i = 0; i < 60; ++i) {
+        h.Step(0.1);
+        ticks += D::DaJiangNumber() != last ? 1 : 0;
+        last = D::DaJiangNumber();
+    }
+    EXPECT_GE(ticks, 5);
+    EXPECT_LE(ticks, 6);
 }
 
 // Leaving a round by its back button reopened the bet screen over nothing; closing it then left the

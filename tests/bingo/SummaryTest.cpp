@@ -8,6 +8,7 @@
 #include "engine/render/HeadlessRenderer.h"
 #include "monetization/AdsSuperManager.h"
 #include "profile/PlayerGlobalData.h"
+#include "slotdata/PriteSlotPlayerDataMannager.h"
 #include "tests/support/CanvasBox.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LoopScreens.h"
@@ -44,6 +45,26 @@ TEST(Summary, BingosPayTheBetPerCardAndEveryAmountReachesTheProfile) {
     EXPECT_EQ(G::PlayerCoinCount(), coins + 120);
     EXPECT_EQ(G::PlayerXpNumber(), 10);
     EXPECT_EQ(Shown(h, kSummary + "/TopBar/Coin/Count"), G::FormatNumber(coins + 120));
+    // The planner's history: bingos won, cards played, and the last round that won.
+    EXPECT_EQ(D::playerEarnZhuanshiCountForGame(), 3);
+    EXPECT_EQ(D::playerLostZhuanshiCountForGame(), 2);
+    EXPECT_EQ(D::playerEarnZhuanshiLastSpin(), PriteSlotPlayerDataMannager::playerNowSpinTime());
+}
+
+// One of a kind is paid as well as several: a single box opens and pays, a single map piece is placed.
+TEST(Summary, ASingleBoxAndASingleMapPieceArePaid) {
+    test::Harness h({.startGame = true});
+    G::gameNowrRoomId() = 1;
+    D::SetplayerNowGetMapAllCount(2);
+    int coins = G::PlayerCoinCount();
+    OpenSummary(h, {.boxes = 1, .pieces = 1});
+    ASSERT_TRUE(StepUntilShown(h, kContinue, 15));
+    int paid = RaltoSumaryCtrl::instance()->shown().boxCoins;
+    EXPECT_GE(paid, 300);
+    EXPECT_LE(paid, 799);
+    EXPECT_EQ(G::PlayerCoinCount(), coins + paid);
+    EXPECT_EQ(D::playerNowGetMapAllCount(), 3);
+    EXPECT_EQ(Shown(h, kSummary + "/Content/NowMapConnt"), "3");
 }
 
 TEST(Summary, JackpotRoundPaysTheRoomsJackpotAndTheNextBetScreenStartsItFromZero) {
@@ -89,6 +110,7 @@ TEST(Summary, LevelUpsShowThePopupOnceEachAndKeepTheRemainder) {
         int rewards = 0;
         for (int level = 2; level <= c.level; ++level) rewards += static_cast<int>(G::GetLevelUpReward(level).y);
         EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().levelUpCoins, rewards);
+        EXPECT_EQ(RaltoSumaryCtrl::instance()->shown().levelsGained, c.popups);
         EXPECT_EQ(G::PlayerCoinCount(), coins + rewards);
     }
 }

@@ -216,6 +216,7 @@ TEST_F(PlannerFixture, TargetFourOnTwoCardsGivesThreeKeysToOneCardAndOneToTheOth
 
 TEST_F(PlannerFixture, DiamondNumberIsAmongTheFirstFifteenWhileThePlayerHoldsNone) {
     int moved = 0;
+    std::set<long> places;
     for (int seed = 0; seed < 200; ++seed) {
         h.rt().random.Seed(static_cast<std::uint64_t>(9000 + seed));
         planner.Deal(2);
@@ -235,8 +236,25 @@ TEST_F(PlannerFixture, DiamondNumberIsAmongTheFirstFifteenWhileThePlayerHoldsNon
         planner.GetBingoNumber2(seed % 3);
         EXPECT_EQ(planner.lastPlan().diamondNumber, -1);
         moved += at - balls.begin() < 15 ? 1 : 0;
+        places.insert(at - balls.begin());
     }
     EXPECT_EQ(moved, 200);
+    // Any of the fifteen places: the first and the last both come up in 200 rounds.
+    EXPECT_EQ(*places.begin(), 0);
+    EXPECT_EQ(*places.rbegin(), 14);
+}
+
+// With a diamond on more than one card, the first card's is the one moved up.
+TEST_F(PlannerFixture, TheFirstCardsDiamondIsTheOneMovedUp) {
+    for (int seed = 0; seed < 20; ++seed) {
+        h.rt().random.Seed(static_cast<std::uint64_t>(500 + seed));
+        planner.Deal(3);
+        planner.cards[1]->GetNode(0, 1)->SetNodeItemType(ItemType::Diamond, false);
+        planner.cards[2]->GetNode(1, 0)->SetNodeItemType(ItemType::Diamond, false);
+        D::SetplayerGameDiamonCount(0);
+        planner.GetBingoNumber2(seed % 3);
+        EXPECT_EQ(planner.lastPlan().diamondNumber, planner.cards[1]->GetNode(0, 1)->number);
+    }
 }
 
 TEST(VdioBingoNumberPlanner, HelpersKeepNumbersAndDropRepeats) {
