@@ -174,3 +174,45 @@ TEST(NaturalBingo, CardsShareOneUniformCallOrder) {
         EXPECT_LT(chi, 74 + 6 * 12.2) << cards << " cards";
     }
 }
+
+// Several cards' places are a plain partial Fisher-Yates shuffle of the 75 places, one step per number on the
+// cards in the order of the numbers, each step's bound taken with eng::Random::Takes fresh for the game.
+TEST(NaturalBingo, SeveralCardsPlacesAreThePlainShuffleOfTheirNumbers) {
+    for (int cards : {2, 4}) {
+        for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+            NaturalBingo natural(cards, seed);  // its first game is dealt and drawn already
+            eng::Random random(seed);
+            std::uint8_t numbers[4][25];
+            for (int c = 0; c < cards; ++c)
+                BingoDeal::DealCard(random, numbers[c]);  // the table's first deal
+            std::array<int, 75> places{};
+            for (int i = 0; i < 75; ++i) places[static_cast<std::size_t>(i)] = i + 1;
+            for (int game = 0; game < 3; ++game) {
+                if (game > 0) natural.NewGame();
+                std::array<bool, 76> onCard{};
+                for (int c = 0; c < cards; ++c) {
+                    BingoDeal::DealCard(random, numbers[c]);
+                    for (int cell = 0; cell < 25; ++cell) {
+                        ASSERT_EQ(natural.Number(c, cell), numbers[c][cell]);
+                        if (cell != 12) onCard[numbers[c][cell]] = true;
+                    }
+                }
+                eng::Random::Takes takes;
+                std::array<int, 76> expected{};
+                int handed = 0;
+                for (int n = 1; n <= 75; ++n) {
+                    if (!onCard[static_cast<std::size_t>(n)]) continue;
+                    const int j = handed + static_cast<int>(
+                                               takes.Below(random, static_cast<std::uint32_t>(75 - handed)));
+                    std::swap(places[static_cast<std::size_t>(handed)], places[static_cast<std::size_t>(j)]);
+                    expected[static_cast<std::size_t>(n)] = places[static_cast<std::size_t>(handed++)];
+                }
+                for (int n = 1; n <= 75; ++n) {
+                    if (!onCard[static_cast<std::size_t>(n)]) continue;
+                    ASSERT_EQ(natural.CallOf(n), expected[static_cast<std::size_t>(n)])
+                        << cards << " cards, seed " << seed << ", game " << game << ", number " << n;
+                }
+            }
+        }
+    }
+}
