@@ -1,6 +1,7 @@
 #include "bingo/NaturalBingo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -15,7 +16,8 @@ constexpr std::array<std::array<std::uint8_t, 5>, BingoPatterns::kLineCount> Mak
         int k = 0;
         for (int c = 0; c < 25; ++c)
             if ((BingoPatterns::kLineMasks[static_cast<std::size_t>(l)] & (1u << c)) && c != kCentre)
-                out[static_cast<std::size_t>(l)][static_cast<std::size_t>(k++)] = static_cast<std::uint8_t>(c);
+                out[static_cast<std::size_t>(l)][static_cast<std::size_t>(k++)] =
+                    static_cast<std::uint8_t>(c);
         for (; k < 5; ++k) out[static_cast<std::size_t>(l)][static_cast<std::size_t>(k)] = kCentre;
     }
     return out;
@@ -33,59 +35,87 @@ NaturalBingo::NaturalBingo(int cards, std::uint64_t seed) : cards_(std::clamp(ca
 }
 
 void NaturalBingo::NewGame() {
-    if (++game_ == 0) {
-        // After four billion games the stamps could repeat: start them over.
-        std::fill(std::begin(stamp_), std::end(stamp_), 0u);
-        game_ = 1;
-    }
     // The places need no reset: a Fisher-Yates step from any arrangement draws uniformly.
-    handed_ = 0;
-    if (cards_ > 1)
-        for (int c = 0; c < cards_; ++c) BingoDeal::DealCard(random_, numbers_[c]);
-    for (int c = 0; c < cards_; ++c) CardCalls(c, calls_[c]);
+    takes_ = {};
+    known_[0] = known_[1] = 0;
     loneStamped_ = false;
+    if (cards_ > 1) {
+        handed_ = SeveralCardsCalls(random_, places_, cards_, numbers_, call_, known_, calls_);
+        return;
+    }
+    // A lone card's numbers are all new to the game and nobody asks for them again: its 24 cells take the
+    // next 24 places directly. Worked on locals, which the compiler keeps in registers (a byte store into a
+    // member could alias every other member).
+    eng::Random random = random_;
+    Calls calls;
+    LoneCardCalls(random, places_, calls);
+    random_ = random;
+    handed_ = 24;
+    std::memcpy(calls_[0], calls, sizeof calls);
 }
 
 int NaturalBingo::CallOf(int n) {
     if (cards_ == 1 && !loneStamped_) {
-        for (int i = 0; i < 25; ++i) {
-            if (i == kCentre) continue;
-            stamp_[numbers_[0][i]] = game_;
-            call_[numbers_[0][i]] = calls_[0][i];
+        for (int i : kOffCentre) {
+            const int number = numbers_[0][i];
+            MarkKnown(number);
+            call_[number] = calls_[0][i];
         }
         loneStamped_ = true;
     }
-    return PlaceOf(n);
+    if (!IsKnown(n)) {
+        MarkKnown(n);
+        call_[n] = static_cast<std::uint8_t>(NextPlace());
+    }
+    return call_[n];
 }
 
 int NaturalBingo::NextPlace() {
-    const int j = handed_ + static_cast<int>(takes_.Below(random_, static_cast<std::uint32_t>(kBalls - handed_)));
+    const int j =
+        handed_ + static_cast<int>(takes_.Below(random_, static_cast<std::uint32_t>(kBalls - handed_)));
     std::swap(places_[handed_], places_[j]);
     return places_[handed_++];
 }
 
-int NaturalBingo::Draw(int n) {
-    stamp_[n] = game_;
-    call_[n] = static_cast<std::uint8_t>(NextPlace());
-    return call_[n];
-}
-
-void NaturalBingo::CardCalls(int c, Calls& out) {
-    out[kCentre] = 0;
-    if (c == 0 && cards_ == 1) {
-        // A lone card's numbers are all new to the game and nobody asks for them again: its 24 cells take
-        // the next 24 places directly. Worked on locals, which the compiler keeps in registers (a byte
-        // store into a member could alias every other member).
-        eng::Random random = random_;
-        Calls calls;
-        LoneCardCalls(random, places_, calls);
-        random_ = random;
-        handed_ = 24;
-        std::memcpy(out, calls, sizeof calls);
-        return;
+template <class Place>
+int NaturalBingo::SeveralCardsCalls(eng::Random& random, Place* places, int cards,
+                                    std::uint8_t (*numbers)[25], std::uint8_t* callOf, Known& known,
+                                    Calls* calls) {
+    for (int c = 0; c < cards; ++c) BingoDeal::DealCard(random, numbers[c]);
+    // The numbers on the cards as bits: columns 0..3 (1..60) in one word, column 4 (61..75) in the other.
+    std::uint64_t low = 0, high = 0;
+    for (int c = 0; c < cards; ++c) {
+#pragma GCC unroll 24
+        for (int k = 0; k < 24; ++k) {
+            const int cell = kOffCentre[static_cast<std::size_t>(k)];
+            if (cell < 20)
+                low |= std::uint64_t{1} << (numbers[c][cell] - 1);
+            else
+                high |= std::uint64_t{1} << (numbers[c][cell] - 61);
+        }
     }
-    for (int i = 0; i < 25; ++i)
-        if (i != kCentre) out[i] = static_cast<std::uint8_t>(PlaceOf(numbers_[c][i]));
+    known[0] = low;
+    known[1] = high;
+    // One step of the shuffle for each of them, in the order of their numbers.
+    eng::Random::Takes takes;
+    int handed = 0;
+    auto place = [&](int n) {
+        const int j =
+            handed + static_cast<int>(takes.Below(random, static_cast<std::uint32_t>(kBalls - handed)));
+        // The swap with the chosen place held in a register (j may be `handed` itself).
+        const Place chosen = places[j];
+        places[j] = places[handed];
+        places[handed++] = chosen;
+        callOf[n] = static_cast<std::uint8_t>(chosen);
+    };
+    for (; low != 0; low &= low - 1) place(std::countr_zero(low) + 1);
+    for (; high != 0; high &= high - 1) place(std::countr_zero(high) + 61);
+    for (int c = 0; c < cards; ++c) {
+        calls[c][kCentre] = 0;
+#pragma GCC unroll 24
+        for (int cell : kOffCentre) calls[c][cell] = callOf[numbers[c][cell]];
+    }
+    return handed;
 }
 
 template <class Place>
@@ -95,7 +125,8 @@ inline void NaturalBingo::LoneCardCalls(eng::Random& random, Place* places, Call
     eng::Random::Takes takes;
 #pragma GCC unroll 24
     for (int handed = 0; handed < 24; ++handed) {
-        const int j = handed + static_cast<int>(takes.Below(random, static_cast<std::uint32_t>(kBalls - handed)));
+        const int j =
+            handed + static_cast<int>(takes.Below(random, static_cast<std::uint32_t>(kBalls - handed)));
         std::swap(places[handed], places[j]);
         calls[kOffCentre[static_cast<std::size_t>(handed)]] = static_cast<std::uint8_t>(places[handed]);
     }
@@ -103,28 +134,41 @@ inline void NaturalBingo::LoneCardCalls(eng::Random& random, Place* places, Call
 
 void NaturalBingo::PlayFirstPatterns(long long games, std::array<long long, kBalls + 1>& firstAt) {
     if (games <= 0) return;
-    if (cards_ > 1) {
-        for (long long g = 0; g < games; ++g) ++firstAt[static_cast<std::size_t>(PlayFirstPattern())];
-        return;
-    }
-    // NewGame and FirstPattern of a lone card, game after game, on locals.
+    // NewGame and FirstPattern, game after game, on locals.
     eng::Random random = random_;
     // The places in whole words while the games run: the shuffle's swaps are faster on them than on bytes.
     std::uint32_t places[kBalls];
     std::copy(std::begin(places_), std::end(places_), places);
-    Calls calls;
-    for (long long g = 0; g < games; ++g) {
-        if (++game_ == 0) {
-            std::fill(std::begin(stamp_), std::end(stamp_), 0u);
-            game_ = 1;
+    if (cards_ > 1) {
+        std::uint8_t numbers[4][25];
+        std::uint8_t callOf[kBalls + 1] = {};
+        Known known;
+        Calls calls[4];
+        int handed = 0;
+        for (long long g = 0; g < games; ++g) {
+            handed = SeveralCardsCalls(random, places, cards_, numbers, callOf, known, calls);
+            int first = kBalls;
+            for (int c = 0; c < cards_; ++c) first = std::min(first, FirstLine(calls[c]));
+            ++firstAt[static_cast<std::size_t>(first)];
         }
-        LoneCardCalls(random, places, calls);
-        ++firstAt[static_cast<std::size_t>(FirstLine(calls))];
+        std::memcpy(numbers_, numbers, sizeof numbers);
+        std::memcpy(call_, callOf, sizeof callOf);
+        std::memcpy(known_, known, sizeof known);
+        std::memcpy(calls_, calls, sizeof calls);
+        handed_ = handed;
+    } else {
+        Calls calls;
+        for (long long g = 0; g < games; ++g) {
+            LoneCardCalls(random, places, calls);
+            ++firstAt[static_cast<std::size_t>(FirstLine(calls))];
+        }
+        std::memcpy(calls_[0], calls, sizeof calls);
+        known_[0] = known_[1] = 0;
+        handed_ = 24;
     }
     random_ = random;
     for (int i = 0; i < kBalls; ++i) places_[i] = static_cast<std::uint8_t>(places[i]);
-    std::memcpy(calls_[0], calls, sizeof calls);
-    handed_ = 24;
+    takes_ = {};
     loneStamped_ = false;
 }
 

@@ -75,6 +75,11 @@ TEST(NaturalBingo, AgreesWithCallingBallsOntoRealCards) {
                 grids.push_back(std::move(g));
             }
             int plainFirst = 0;
+            std::vector<int> plainCardFirst(static_cast<std::size_t>(cards), 0), cardFirst(plainCardFirst);
+            for (int c = 0; c < cards; ++c)
+                for (int call = 75; call >= 1; --call)
+                    if (BingoPatterns::CountLines(natural.MaskAfter(c, call)) > 0)
+                        cardFirst[static_cast<std::size_t>(c)] = call;
             for (int call = 1; call <= 75; ++call) {
                 const int ball = order[static_cast<std::size_t>(call)];
                 for (auto& g : grids)
@@ -82,8 +87,12 @@ TEST(NaturalBingo, AgreesWithCallingBallsOntoRealCards) {
                         if (cell.number == ball) g->SetGridSelecd(cell.hori, cell.vert);
                 bool pattern = false;
                 for (int c = 0; c < cards; ++c) {
-                    const std::uint32_t mask = BingoPatterns::DaubMask(grids[static_cast<std::size_t>(c)]->allNewGirdNodes());
-                    pattern |= BingoPatterns::CountLines(mask) > 0;
+                    const std::uint32_t mask =
+                        BingoPatterns::DaubMask(grids[static_cast<std::size_t>(c)]->allNewGirdNodes());
+                    const bool line = BingoPatterns::CountLines(mask) > 0;
+                    pattern |= line;
+                    if (line && plainCardFirst[static_cast<std::size_t>(c)] == 0)
+                        plainCardFirst[static_cast<std::size_t>(c)] = call;
                     if (call == 29) {
                         EXPECT_EQ(mask, after29[static_cast<std::size_t>(c)]) << "card " << c;
                     }
@@ -91,6 +100,7 @@ TEST(NaturalBingo, AgreesWithCallingBallsOntoRealCards) {
                 if (pattern && plainFirst == 0) plainFirst = call;
             }
             ASSERT_EQ(first, plainFirst) << cards << " cards, game " << game;
+            ASSERT_EQ(cardFirst, plainCardFirst) << cards << " cards, game " << game;
         }
     }
 }
@@ -98,7 +108,7 @@ TEST(NaturalBingo, AgreesWithCallingBallsOntoRealCards) {
 // Games played in a row (the lone card's loop on locals) are the games played one at a time, and leave the
 // table where one-at-a-time play leaves it: the next games, the masks and the call order agree.
 TEST(NaturalBingo, GamesInARowAreTheGamesOneAtATime) {
-    for (int cards : {1, 2}) {
+    for (int cards : {1, 2, 4}) {
         for (std::uint64_t seed = 1; seed <= 20; ++seed) {
             NaturalBingo inRow(cards, seed), oneByOne(cards, seed);
             std::array<long long, NaturalBingo::kBalls + 1> rowAt{}, oneAt{};
@@ -110,5 +120,57 @@ TEST(NaturalBingo, GamesInARowAreTheGamesOneAtATime) {
             for (int n = 1; n <= 75; ++n) ASSERT_EQ(inRow.CallOf(n), oneByOne.CallOf(n)) << "number " << n;
             EXPECT_EQ(inRow.PlayFirstPattern(), oneByOne.PlayFirstPattern());
         }
+    }
+}
+
+// The cards of a game share one call order: a number on several cards has one place, the numbers of a game
+// never share a place, and each place is as likely as any other for the numbers on the cards.
+TEST(NaturalBingo, CardsShareOneUniformCallOrder) {
+    for (int cards : {2, 4}) {
+        NaturalBingo natural(cards, 7 + static_cast<std::uint64_t>(cards));
+        std::array<long long, NaturalBingo::kBalls + 1> byPlace{};
+        long long placed = 0, shared = 0;
+        const int games = 20000;
+        for (int game = 0; game < games; ++game) {
+            natural.NewGame();
+            std::array<int, NaturalBingo::kBalls + 1> seen{};
+            for (int c = 0; c < cards; ++c)
+                for (int cell = 0; cell < 25; ++cell) {
+                    if (cell == 12) continue;
+                    const int n = natural.Number(c, cell), call = natural.CallOf(n);
+                    // The cell is daubed exactly from its number's call on.
+                    ASSERT_TRUE(natural.MaskAfter(c, call) >> cell & 1) << "card " << c << " cell " << cell;
+                    ASSERT_FALSE(natural.MaskAfter(c, call - 1) >> cell & 1)
+                        << "card " << c << " cell " << cell;
+                    if (seen[static_cast<std::size_t>(n)]++ == 0) {
+                        ++byPlace[static_cast<std::size_t>(call)];
+                        ++placed;
+                    } else {
+                        ++shared;
+                    }
+                }
+        }
+        EXPECT_GT(shared, games) << cards << " cards";  // the cards do share numbers
+        // The numbers on no card take the places left (on a table of their own: asking for them moves the
+        // shuffle on, which would hide a fault in the places of the cards' numbers above).
+        NaturalBingo whole(cards, 3);
+        for (int game = 0; game < 500; ++game) {
+            whole.NewGame();
+            std::array<bool, NaturalBingo::kBalls + 1> taken{};
+            for (int n = 1; n <= 75; ++n) {
+                const int call = whole.CallOf(n);
+                ASSERT_TRUE(call >= 1 && call <= 75 && !taken[static_cast<std::size_t>(call)])
+                    << "number " << n;
+                taken[static_cast<std::size_t>(call)] = true;
+            }
+        }
+        // Chi-square over the 75 places (74 degrees of freedom: mean 74, deviation about 12).
+        const double expected = static_cast<double>(placed) / 75;
+        double chi = 0;
+        for (int call = 1; call <= 75; ++call) {
+            const double d = static_cast<double>(byPlace[static_cast<std::size_t>(call)]) - expected;
+            chi += d * d / expected;
+        }
+        EXPECT_LT(chi, 74 + 6 * 12.2) << cards << " cards";
     }
 }
