@@ -587,6 +587,30 @@ TEST_F(SpeedRound, ADaubedItemFliesOffWholeWithItsMark) {
 
 // Only a daub that raises the card's count is a bingo: a later daub that completes nothing new plays no
 // bingo sound again.
+// With five or more cells open the auto-daub leaves alone a cell that would complete a line by itself.
+TEST_F(SpeedRound, AutoDaubPassesOverACellThatWouldCompleteALine) {
+    Play(1);
+    RaltoGamePanelCtrl& panel = card(0);
+    RaltoGird& grid = *panel.gird();
+    for (int v = 1; v <= 4; ++v) grid.GetNode(0, v)->SetNodeSelectd(true, false, false);
+    BingoGirdNode* key = grid.GetNode(0, 0);  // the last open cell of column 0, and the only such cell
+    ASSERT_TRUE(panel.CheckNodeIsBingoKey(key));
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<BingoGirdNode*> open;
+        for (auto& cell : grid.allNewGirdNodes())
+            if (cell.itemState == ItemState::UnSelected) open.push_back(&cell);
+        ASSERT_EQ(open.size(), 20u);
+        panel.AutoDeleaySelect(0, nullptr, false);
+        h.Frames(2);
+        BingoGirdNode* daubed = nullptr;
+        for (BingoGirdNode* cell : open)
+            if (cell->itemState == ItemState::Selected) daubed = cell;
+        ASSERT_NE(daubed, nullptr);
+        EXPECT_NE(daubed, key);
+        daubed->itemState = ItemState::UnSelected;  // open again for the next try
+    }
+}
+
 TEST_F(SpeedRound, ADaubThatCompletesNoNewLineIsNoBingo) {
     Play(1);
     RaltoGamePanelCtrl& p = card(0);
