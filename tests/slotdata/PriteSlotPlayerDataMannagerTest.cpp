@@ -33,6 +33,9 @@ TEST(PriteSlotPlayerDataMannager, PerRoomValuesStartAtZeroAndStoreOnlyTheirRoom)
     EXPECT_EQ(S::playerJackPotCoinCount(), 5'000'000'000LL);
     S::SetPlayerGameCoinForDiamon(120);
     EXPECT_EQ(prefs.GetString("PlayerGameCoinForDiamon"), R"({"3":120})");
+    S::SetplayerLastAskPlayerBuySpinTime("637000000000000001");
+    EXPECT_EQ(prefs.GetString("playerLastAskPlayerBuySpinTimeKey"), R"({"3":"637000000000000001"})");
+    EXPECT_EQ(S::playerLastAskPlayerBuySpinTime(), "637000000000000001");
 }
 
 TEST(PriteSlotPlayerDataMannager, CountersStaticsAndMusicPath) {
