@@ -65,6 +65,40 @@ TEST_F(SchedulerTest, ZeroDelayRunsInALaterFrameAndSelfRescheduleIsIgnored) {
     EXPECT_EQ(t->calls.size(), 1u);
 }
 
+// A call runs in the first frame whose time has reached its own, and never in the frame it was set in:
+// one due exactly at a frame's time runs in that frame, one set with no delay from an update waits for the
+// next frame (as a routine started there would).
+TEST(Scheduler, ACallRunsInTheFirstFrameThatReachesItsTimeButNotInTheFrameItWasSetIn) {
+    eng::Runtime rt;
+    eng::Runtime::Scope scope(rt);
+    rt.echoLog = false;
+    SchudleManger* s = SchudleManger::instance();
+    auto* t = rt.CreateRoot("target")->AddComponent<Target>();
+    const Action<> f = Action<>::Of(t, &Target::F);
+    // Frames a sixteenth of a second long keep every time exact.
+    constexpr double kStep = 0.0625;
+    rt.Tick(kStep);
+    s->Schudle(f, 0.125f);
+    rt.Tick(kStep);
+    EXPECT_TRUE(t->calls.empty());
+    rt.Tick(kStep);
+    EXPECT_EQ(t->calls, std::vector<double>{0.1875});
+
+    struct SetsACallInItsUpdate : eng::Component {
+        Action<> call;
+        void Update() override {
+            if (call) SchudleManger::instance()->Schudle(call, 0);
+            call = {};
+        }
+    };
+    t->calls.clear();
+    rt.CreateRoot("setter")->AddComponent<SetsACallInItsUpdate>()->call = f;
+    rt.Tick(kStep);
+    EXPECT_TRUE(t->calls.empty()) << "ran in the frame it was set in";
+    rt.Tick(kStep);
+    EXPECT_EQ(t->calls, std::vector<double>{0.3125});
+}
+
 TEST_F(SchedulerTest, UnscheduleCancelsAndRescheduleRunsAtFirstTime) {
     s->Schudle(f, 1);
     h.Step(0.5);

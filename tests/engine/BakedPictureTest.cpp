@@ -121,10 +121,10 @@ TEST(BakedPicture, AStaleOrDamagedBakeIsPassedOverForThePng) {
          "refused (damaged (length))"},
         {"another build's layout", [&](const test::TempDir&, const std::string& file) { patch(file, 8, "\x7F"); },
          "refused (made by another build)"},
-        {"a row reaching past the picture",
+        {"a row reaching one pixel past the picture",
          [&](const test::TempDir&, const std::string& file) {
-             // The second stored row's end (after the 88-byte header and one 24-byte row).
-             patch(file, 88 + 24 + 4, std::string("\x40\x00\x00\x00", 4));
+             // The second stored row's end (after the 88-byte header and one 24-byte row): 38 of 37 pixels.
+             patch(file, 88 + 24 + 4, std::string("\x26\x00\x00\x00", 4));
          },
          "refused (damaged (rows))"},
     };
