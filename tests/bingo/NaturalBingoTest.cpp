@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,27 @@ TEST(NaturalBingo, CardsShareOneUniformCallOrder) {
             chi += d * d / expected;
         }
         EXPECT_LT(chi, 74 + 6 * 12.2) << cards << " cards";
+    }
+}
+
+// The places are never put back in order between games, so each game's shuffle must leave nothing of the last
+// game's order: two games' orders of all 75 numbers then agree on as many numbers as a random permutation has
+// fixed points, one a game on average (variance one too).
+TEST(NaturalBingo, AGameCarriesNothingOverFromTheGameBefore) {
+    for (int cards : {1, 2, 4}) {
+        NaturalBingo natural(cards, 11 + static_cast<std::uint64_t>(cards));
+        const int games = 3000;
+        std::array<int, NaturalBingo::kBalls + 1> before{};
+        long long same = 0;
+        for (int game = 0; game <= games; ++game) {
+            natural.NewGame();
+            for (int n = 1; n <= 75; ++n) {
+                const int call = natural.CallOf(n);
+                if (game > 0 && call == before[static_cast<std::size_t>(n)]) ++same;
+                before[static_cast<std::size_t>(n)] = call;
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(same), games, 6 * std::sqrt(games)) << cards << " cards";
     }
 }
 
