@@ -343,8 +343,13 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
         BingoShape& shape = shapes.emplace_back(5, 5);
         shape.InitShapeNumber(numbers);
         shape.CreateKeyAndNoKeyNumber();
-        keys.push_back(*P::NumbersBallToNumberList(&shape.keyNumber));
-        nonKeys.push_back(*P::NumbersBallToNumberList(&shape.dontkeyNumber));
+        // A cell without a board number (1..75) is never called: it is no key, in no pool and on no line.
+        auto called = [](std::vector<int> numbers) {
+            std::erase_if(numbers, [](int n) { return n < 1 || n > 75; });
+            return numbers;
+        };
+        keys.push_back(called(*P::NumbersBallToNumberList(&shape.keyNumber)));
+        nonKeys.push_back(called(*P::NumbersBallToNumberList(&shape.dontkeyNumber)));
         lines.push_back(*P::KeyBallMapToNumberKeyMap(&shape.keyToDontKeyMap));
     }
     const std::vector<int> keyPool = P::DoubleListToAngleList(keys);
@@ -383,7 +388,7 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
                 list.push_back(keys[c][k]);
                 const auto& line = (*lines[c].find(keys[c][k]))[static_cast<std::size_t>(toss())];
                 for (int n : line)
-                    if (list.size() < 29u && !Has(list, n)) list.push_back(n);
+                    if (n >= 1 && n <= 75 && list.size() < 29u && !Has(list, n)) list.push_back(n);
             }
         }
         if (list.size() < 29u) {
@@ -438,8 +443,12 @@ TEST(VdioBingoNumberPlanner, PlansExactlyWhatThePlainListPlanPlans) {
             table.cards[seed / 12 % table.cards.size()]->GetNode(cell / 5, cell % 5)->SetNodeItemType(ItemType::Diamond, false);
             ++diamonds;
         }
+        // Now and then a card whose corner cell, always a key, holds no board number: that key is never
+        // called and takes no key place.
+        if (seed % 5 == 1) table.cards.back()->GetNode(0, 4)->SetNumber(0);
         D::SetplayerGameDiamonCount(seed % 2 ? 0 : 1);
-        const int target = static_cast<int>(seed / 4 % 7);
+        // Targets up to 12 (three keys on each of four cards) fill the list with keys and their lines alone.
+        const int target = static_cast<int>(seed / 4 % 13);
         const std::uint64_t start = seed * 104729;
         h.rt().random.Seed(start);
         const auto planned = table.GetBingoNumber2(target);
