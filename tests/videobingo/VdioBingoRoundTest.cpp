@@ -75,6 +75,20 @@ struct VideoRound : ::testing::Test {
                 }
         return nullptr;
     }
+    // Puts a diamond on the first card's cell of the first planned number it holds (the free centre aside)
+    // and plays on until the auto-daub has marked it; the cell, or null when no planned number is on the card.
+    BingoGirdNode* DiamondAutoDaubed() {
+        BingoGirdNode* diamond = nullptr;
+        for (int n : round()->_bingoNumbers) {
+            for (BingoGirdNode* cell : round()->m_Panels.front()->GetNodesByNumber(n, false))
+                if (!(cell->hori == 2 && cell->vert == 2)) diamond = cell;
+            if (diamond) break;
+        }
+        if (!diamond) return nullptr;
+        diamond->SetNodeItemType(ItemType::Diamond, false);
+        for (int i = 0; i < 3000 && diamond->itemState != ItemState::Selected; ++i) h.Frames(1);
+        return diamond;
+    }
     BingoGirdNode* UncalledCell(RaltoGamePanelCtrl** panelOut) {
         for (RaltoGamePanelCtrl* p : round()->m_Panels)
             for (BingoGirdNode* c : p->GetAllUnSelectGridNodes())
@@ -179,16 +193,9 @@ TEST_F(VideoRound, ARoundClosedRightAfterAFirstDiamondIsAutoDaubedLeavesTheNextR
         SCOPED_TRACE(c.name);
         D::SetplayerGameDiamonCount(0);
         Start(1, 5, true);
-        // The room's first diamond on the first planned number this card holds.
-        BingoGirdNode* diamond = nullptr;
-        for (int n : round()->_bingoNumbers) {
-            for (BingoGirdNode* cell : round()->m_Panels.front()->GetNodesByNumber(n, false))
-                if (!(cell->hori == 2 && cell->vert == 2)) diamond = cell;
-            if (diamond) break;
-        }
+        // The room's first diamond.
+        BingoGirdNode* diamond = DiamondAutoDaubed();
         ASSERT_NE(diamond, nullptr);
-        diamond->SetNodeItemType(ItemType::Diamond, false);
-        for (int i = 0; i < 3000 && diamond->itemState != ItemState::Selected; ++i) h.Frames(1);
         ASSERT_EQ(diamond->itemState, ItemState::Selected);
         EXPECT_EQ(D::playerGameDiamonCount(), 1);  // booked with the daub itself
 
@@ -244,16 +251,9 @@ TEST_F(VideoRound, AFifthDiamondCashesThePoolOutHoweverSoonItsRoundScreenGoes) {
         } else {
             D::SetplayerGameDiamonCount(4);
             Start(1, 5, true);
-            // The fifth diamond on the first planned number this card holds.
-            BingoGirdNode* diamond = nullptr;
-            for (int n : round()->_bingoNumbers) {
-                for (BingoGirdNode* cell : round()->m_Panels.front()->GetNodesByNumber(n, false))
-                    if (!(cell->hori == 2 && cell->vert == 2)) diamond = cell;
-                if (diamond) break;
-            }
+            // The fifth diamond.
+            BingoGirdNode* diamond = DiamondAutoDaubed();
             ASSERT_NE(diamond, nullptr);
-            diamond->SetNodeItemType(ItemType::Diamond, false);
-            for (int i = 0; i < 3000 && diamond->itemState != ItemState::Selected; ++i) h.Frames(1);
             ASSERT_EQ(diamond->itemState, ItemState::Selected);
             EXPECT_EQ(D::playerGameDiamonCount(), 5);
             EXPECT_GE(PlayerGlobalData::getCoinForNowBureau(), 7000);  // paid at the daub
