@@ -337,17 +337,18 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
     std::vector<BingoShape> shapes;
     std::vector<std::vector<int>> keys, nonKeys;
     std::vector<P::NumberKeyMap> lines;
+    // A cell without a board number (1..75) is never called: it is no key, in no pool and on no line.
+    auto onTheBoard = [](int n) { return n >= 1 && n <= 75; };
+    auto called = [&](std::vector<int> numbers) {
+        std::erase_if(numbers, [&](int n) { return !onTheBoard(n); });
+        return numbers;
+    };
     for (RaltoGird* card : cards) {
         std::vector<int> numbers;
         for (const auto& cell : card->allNewGirdNodes()) numbers.push_back(cell.number);
         BingoShape& shape = shapes.emplace_back(5, 5);
         shape.InitShapeNumber(numbers);
         shape.CreateKeyAndNoKeyNumber();
-        // A cell without a board number (1..75) is never called: it is no key, in no pool and on no line.
-        auto called = [](std::vector<int> numbers) {
-            std::erase_if(numbers, [](int n) { return n < 1 || n > 75; });
-            return numbers;
-        };
         keys.push_back(called(*P::NumbersBallToNumberList(&shape.keyNumber)));
         nonKeys.push_back(called(*P::NumbersBallToNumberList(&shape.dontkeyNumber)));
         lines.push_back(*P::KeyBallMapToNumberKeyMap(&shape.keyToDontKeyMap));
@@ -388,7 +389,7 @@ std::vector<int> PlainPlan(VdioBingoNumberPlanner& planner, std::vector<RaltoGir
                 list.push_back(keys[c][k]);
                 const auto& line = (*lines[c].find(keys[c][k]))[static_cast<std::size_t>(toss())];
                 for (int n : line)
-                    if (n >= 1 && n <= 75 && list.size() < 29u && !Has(list, n)) list.push_back(n);
+                    if (onTheBoard(n) && list.size() < 29u && !Has(list, n)) list.push_back(n);
             }
         }
         if (list.size() < 29u) {
